@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <exception>
+
+// Errors of the program carry a message for the user; what() gives it as UTF-8.
+class EAppError : public std::exception {
+public:
+    explicit EAppError(const QString& message) : FMessage(message), FUtf8(message.toUtf8()) {}
+    const char* what() const noexcept override { return FUtf8.constData(); }
+    const QString& Message() const { return FMessage; }
+
+private:
+    QString FMessage;
+    QByteArray FUtf8;
+};
+
+// A statement the database rejected, a missing column, or a connection that would not open.
+class EDatabaseError : public EAppError {
+public:
+    using EAppError::EAppError;
+};
+
+// "List index out of bounds (%d)".
+class EListError : public EAppError {
+public:
+    using EAppError::EAppError;
+};

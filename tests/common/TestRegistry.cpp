@@ -1,0 +1,36 @@
+#include "common/TestRegistry.h"
+
+#include <QStringList>
+#include <QTest>
+
+std::vector<TTestEntry>& TestRegistry()
+{
+    static std::vector<TTestEntry> entries;
+    return entries;
+}
+
+int RunRegisteredTests(int argc, char** argv)
+{
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    QString only;
+    if (args.size() > 1 && !args[1].startsWith('-')) {
+        only = args[1];
+        args.removeAt(1);
+    }
+    int failures = 0;
+    int ran = 0;
+    for (const TTestEntry& entry : TestRegistry()) {
+        if (!only.isEmpty() && entry.Name != only)
+            continue;
+        std::unique_ptr<QObject> test = entry.Make();
+        failures += QTest::qExec(test.get(), args);
+        ++ran;
+    }
+    if (ran == 0) {
+        qWarning("no test class ran");
+        return 1;
+    }
+    return failures == 0 ? 0 : 1;
+}
