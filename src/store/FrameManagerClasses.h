@@ -1,0 +1,92 @@
+#pragma once
+
+#include "store/DateUtils.h"
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+class TDataSet;
+class THashTable;
+class TSysUser;
+class TSysUserList;
+class TRoomType;
+class TRoomTypeList;
+class TRoom;
+class TRoomList;
+class TLookup;
+class TLookupList;
+class TReservation;
+class TReservationList;
+class TReservationRoomGuestList;
+class TRoomSearchList;
+class TReportList;
+
+// The data manager: every statement the program sends to the database is one of its operations,
+// and every row read comes back as a record. Errors are EAppError/EDatabaseError exceptions.
+class TFrameManager {
+public:
+    // Connects through MainDataModule, loads the live users ("database error" when there is
+    // none) and the captions of the configured language.
+    TFrameManager();
+    virtual ~TFrameManager();
+
+    // Statement runners on the connection's one query; values are bound parameters.
+    void Query(const QString& sql, const QVariantList& params = {});
+    void Execute(const QString& sql, const QVariantList& params = {});
+    TDataSet& MainQuery() const;
+
+    // Users and login.
+    TSysUserList* LoadUsers();
+    TSysUser* CurrentUser() const;
+    TSysUserList* Users() const;
+    QString Login(const QString& userID, const QString& password);
+    void ChangePassword(const QString& oldPassword, const QString& newPassword);
+    void LoadUserList(TSysUserList& list, const QString& filter);
+    bool UserNameExists(const QString& id, const QString& name);
+    void SaveUser(TSysUser& user);
+    void DeleteUser(const QString& id);
+
+    // Room types, rooms, lookup items.
+    void LoadRoomTypes(TRoomTypeList& list, const QString& filter);
+    bool RoomTypeNameExists(const QString& id, const QString& name);
+    void SaveRoomType(TRoomType& roomType);
+    bool DeleteRoomType(const QString& id);
+    bool RoomNameExists(const QString& id, const QString& name);
+    void SaveRoom(TRoom& room);
+    void DeleteRoom(const QString& id);
+    void LoadLookups(TLookupList& list, int lookupKind);
+    bool LookupNameExists(const QString& id, int lookupKind, const QString& name);
+    void SaveLookup(TLookup& lookup);
+    void DeleteLookup(const QString& id);
+
+    // Reservations, occupation and queries.
+    void LoadReservations(TReservationList& list, TDateTime fromDate, TDateTime toDate);
+    void SaveReservation(TReservation& reservation);
+    void DeleteReservation(const QString& id);
+    void LoadReservationRoomGuests(TReservationRoomGuestList& list, const QString& reservationID);
+    void SaveReservationRoomGuests(TReservationRoomGuestList& lines, TReservation& reservation);
+    // The reservation and its lines (with their occupation) in one transaction.
+    void SaveReservationWithRoomGuests(TReservation& reservation, TReservationRoomGuestList& lines);
+    void AddOccupation(const QString& roomID, const QString& reservationID, TDateTime checkIn,
+                       TDateTime checkOut, const QString& guestName);
+    // lines may be null (no room-guest list).
+    void LoadRooms(TRoomList& list, const QString& filter, const QString& reservationID, TDateTime checkIn,
+                   TDateTime checkOut, const TReservationRoomGuestList* lines);
+    void LoadRoomSearch(TRoomSearchList& list, TDateTime startDate, TDateTime endDate);
+    void LoadLeadTimeReport(TReportList& list, const QString& dateColumn, TDateTime fromDate,
+                            TDateTime toDate);
+    int NextNameCount(const QString& name);
+
+    // Captions.
+    void LoadCaptions();
+    void GetCaption(const QString& sectionName, const QString& captionName, QString& text,
+                    const QString& defaultText) const;
+
+private:
+    std::unique_ptr<TSysUser> FCurrentUser;
+    std::unique_ptr<TSysUserList> FUsers;
+    std::unique_ptr<THashTable> FCaptions;
+};
+
+extern TFrameManager* FrameManager;
