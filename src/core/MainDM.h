@@ -4,14 +4,20 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <memory>
 #include <vector>
+
+class QSqlQuery;
 
 // A query result as the data manager walks it: the row count is known at once, the cursor moves
 // first/next to an end flag, and columns are read by name (or position) as text, integer or
 // floating-point number. A closed result (after an Execute) raises EDatabaseError when read.
 class TDataSet {
 public:
-    TDataSet() = default;
+    TDataSet();
+    ~TDataSet();
+    TDataSet(const TDataSet&) = delete;
+    TDataSet& operator=(const TDataSet&) = delete;
 
     bool IsOpen() const { return FOpen; }
     int RecordCount() const;
@@ -39,12 +45,27 @@ public:
 private:
     // The private parts of this header are the implementation's to change.
     friend class TMainDataModule;
+    // Takes over a statement that has just run.
+    void Open(std::unique_ptr<QSqlQuery> query);
     void CheckReadable(int column) const;
+    int ResolveField(const QString& name) const;
+    QVariant Value(int column) const;
+    // Reads the rest of the result from the cursor into FRows, so the count is known.
+    void Materialise() const;
+    void FinishCursor() const;
 
+    // Rows are read from the forward-only cursor while FLive; once the count was asked for or the
+    // cursor passed the end, the rows from FBase on are held in FRows instead.
     bool FOpen = false;
     int FRow = 0;
     QVector<QString> FNames;
-    std::vector<QVector<QVariant>> FRows;
+    std::unique_ptr<QSqlQuery> FQuery;
+    mutable bool FLive = false;
+    mutable int FBase = 0;
+    mutable std::vector<QVector<QVariant>> FRows;
+    // Records read their columns in the same order row after row: the column after the last one
+    // looked up is tried first.
+    mutable int FNameHint = 0;
 };
 
 // The program's one database connection: the SQLite file <data folder><DBName> (default
@@ -86,8 +107,12 @@ public:
 
 private:
     void EnsureOpen();
+    // Opens the file named by FDatabaseName; the reason in error when it cannot.
+    bool OpenDatabase(QString& error);
+    std::unique_ptr<QSqlQuery> RunStatement(const QString& sql, const QVariantList& params, bool forwardOnly);
 
     QString FConnectionName;
+    QString FDatabaseName;
     TDataSet FMainQuery;
     TDataSet FControlQuery;
     int FTransactionDepth = 0;

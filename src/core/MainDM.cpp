@@ -1,0 +1,439 @@
+#include "core/MainDM.h"
+
+#include "core/AppErrors.h"
+#include "core/ConfigManagerClasses.h"
+#include "core/InstallFolderUtils.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUrl>
+
+TMainDataModule* MainDataModule = nullptr;
+
+namespace {
+
+const QString DefaultDBName = QStringLiteral("ZDB.db");
+// Waiting for another program that holds the file briefly, rather than failing at once.
+const QString ConnectOptions = QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000");
+
+QString ErrorText(const QSqlError& error)
+{
+    const QString text = error.text().trimmed();
+    return text.isEmpty() ? QStringLiteral("Database error") : text;
+}
+
+// "mode=rw" opens an existing file only: a missing database must never be created empty.
+QString DatabaseUri(const QString& path)
+{
+    return QString::fromLatin1(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded()) +
+           QStringLiteral("?mode=rw");
+}
+
+// A NULL (an invalid QVariant) binds NULL; a text binds as text, also when it is a null QString,
+// so that an empty field is stored as empty text.
+QVariant BindableValue(const QVariant& value)
+{
+    if (value.userType() == QMetaType::QString && value.toString().isNull())
+        return QVariant(QString(QLatin1String("")));
+    return value;
+}
+
+// "yyyy-mm-dd hh:nn:ss" as stored, or "yyyy-mm-dd" when the time is exactly midnight.
+QString DateTextOf(const QVariant& value)
+{
+    if (value.isNull())
+        return QString();
+    QString text = value.toString().trimmed();
+    if (text.size() > 10 && text[10] == u'T')
+        text[10] = u' ';
+    if (text.size() > 19)
+        text.truncate(19);
+    if (text.size() == 19 && text.endsWith(QLatin1String(" 00:00:00")))
+        text.truncate(10);
+    return text;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TDataSet
+
+TDataSet::TDataSet() = default;
+TDataSet::~TDataSet() = default;
+
+void TDataSet::Open(std::unique_ptr<QSqlQuery> query)
+{
+    Close();
+    FQuery = std::move(query);
+    const QSqlRecord record = FQuery->record();
+    FNames.reserve(record.count());
+    for (int i = 0; i < record.count(); ++i)
+        FNames.append(record.fieldName(i));
+    FOpen = true;
+    FLive = true;
+    if (!FQuery->next())
+        FinishCursor();
+}
+
+void TDataSet::Close()
+{
+    FQuery.reset();
+    FOpen = false;
+    FLive = false;
+    FRow = 0;
+    FBase = 0;
+    FNameHint = 0;
+    FNames.clear();
+    FRows.clear();
+}
+
+// The cursor passed its last row: what is left to read is what FRows holds. An error of the
+// engine in the middle of the result is raised rather than taken for its end.
+void TDataSet::FinishCursor() const
+{
+    const QSqlError error = FQuery->lastError();
+    FQuery->finish();
+    if (FLive) {
+        FLive = false;
+        FRows.clear();
+        FBase = FRow;
+    }
+    if (error.type() != QSqlError::NoError)
+        throw EDatabaseError(ErrorText(error));
+}
+
+void TDataSet::Materialise() const
+{
+    if (!FLive)
+        return;
+    std::vector<QVector<QVariant>> rows;
+    const int columns = FNames.size();
+    do {
+        QVector<QVariant> row(columns);
+        for (int i = 0; i < columns; ++i)
+            row[i] = FQuery->value(i);
+        rows.push_back(std::move(row));
+    } while (FQuery->next());
+    FLive = false;
+    FBase = FRow;
+    FRows = std::move(rows);
+    FinishCursor();
+}
+
+int TDataSet::RecordCount() const
+{
+    if (!FOpen)
+        return 0;
+    Materialise();
+    return FBase + static_cast<int>(FRows.size());
+}
+
+bool TDataSet::Eof() const
+{
+    return !FOpen || (!FLive && FRow >= FBase + static_cast<int>(FRows.size()));
+}
+
+void TDataSet::First()
+{
+    if (!FOpen || FRow == 0)
+        return;
+    if (!FLive && FBase == 0) {
+        FRow = 0;
+        return;
+    }
+    // Rows before the held ones were read from the forward-only cursor and are gone: run the
+    // statement again with the same values.
+    FRows.clear();
+    FRow = 0;
+    FBase = 0;
+    if (!FQuery->exec())
+        throw EDatabaseError(ErrorText(FQuery->lastError()));
+    FLive = true;
+    if (!FQuery->next())
+        FinishCursor();
+}
+
+void TDataSet::Next()
+{
+    if (Eof())
+        return;
+    ++FRow;
+    if (FLive && !FQuery->next())
+        FinishCursor();
+}
+
+int TDataSet::FieldIndex(const QString& name) const
+{
+    const int count = FNames.size();
+    if (FNameHint < count && FNames[FNameHint] == name)
+        return FNameHint++;
+    for (int i = 0; i < count; ++i) {
+        if (FNames[i].compare(name, Qt::CaseInsensitive) == 0) {
+            FNameHint = i + 1;
+            return i;
+        }
+    }
+    return -1;
+}
+
+int TDataSet::ResolveField(const QString& name) const
+{
+    if (!FOpen)
+        throw EDatabaseError(QStringLiteral("The query has no open result"));
+    const int index = FieldIndex(name);
+    if (index < 0)
+        throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(name));
+    return index;
+}
+
+void TDataSet::CheckReadable(int column) const
+{
+    if (!FOpen)
+        throw EDatabaseError(QStringLiteral("The query has no open result"));
+    if (Eof())
+        throw EDatabaseError(QStringLiteral("The query has no current row"));
+    if (column < 0 || column >= FNames.size())
+        throw EDatabaseError(QStringLiteral("Column %1 is out of range").arg(column));
+}
+
+QVariant TDataSet::Value(int column) const
+{
+    CheckReadable(column);
+    if (FLive)
+        return FQuery->value(column);
+    return FRows[FRow - FBase][column];
+}
+
+QString TDataSet::FieldAsString(const QString& name) const
+{
+    return AsString(ResolveField(name));
+}
+
+int TDataSet::FieldAsInteger(const QString& name) const
+{
+    return AsInteger(ResolveField(name));
+}
+
+double TDataSet::FieldAsFloat(const QString& name) const
+{
+    return AsFloat(ResolveField(name));
+}
+
+QString TDataSet::FieldAsDateText(const QString& name) const
+{
+    return AsDateText(ResolveField(name));
+}
+
+QString TDataSet::AsString(int column) const
+{
+    const QVariant value = Value(column);
+    return value.isNull() ? QString() : value.toString();
+}
+
+int TDataSet::AsInteger(int column) const
+{
+    const QVariant value = Value(column);
+    return value.isNull() ? 0 : value.toInt();
+}
+
+double TDataSet::AsFloat(int column) const
+{
+    const QVariant value = Value(column);
+    return value.isNull() ? 0.0 : value.toDouble();
+}
+
+QString TDataSet::AsDateText(int column) const
+{
+    return DateTextOf(Value(column));
+}
+
+// ---------------------------------------------------------------------------------------------
+// TMainDataModule
+
+TMainDataModule::TMainDataModule()
+{
+    static int instances = 0;
+    FConnectionName = QStringLiteral("OstrakonMain%1").arg(++instances);
+    QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), FConnectionName);
+}
+
+TMainDataModule::~TMainDataModule()
+{
+    Disconnect();
+    QSqlDatabase::removeDatabase(FConnectionName);
+}
+
+QString TMainDataModule::GetDBName() const
+{
+    if (!ConfigManager)
+        return DefaultDBName;
+    return ConfigManager->ReadString(QStringLiteral("Config"), QStringLiteral("DBName"), DefaultDBName);
+}
+
+QString TMainDataModule::DatabasePath() const
+{
+    const QString folder = ConfigManager ? ConfigManager->DataFolder() : GetDataFolder();
+    return folder + GetDBName();
+}
+
+QSqlDatabase TMainDataModule::Database() const
+{
+    return QSqlDatabase::database(FConnectionName, false);
+}
+
+bool TMainDataModule::Connected() const
+{
+    return Database().isOpen();
+}
+
+bool TMainDataModule::OpenDatabase(QString& error)
+{
+    QSqlDatabase db = Database();
+    db.setDatabaseName(FDatabaseName);
+    db.setConnectOptions(ConnectOptions);
+    if (!db.open()) {
+        error = ErrorText(db.lastError());
+        return false;
+    }
+    // The rollback journal keeps the file itself complete between statements, so a byte copy
+    // of it is a valid database. Reading the schema proves the file is a database at all.
+    QSqlQuery check(db);
+    if (!check.exec(QStringLiteral("PRAGMA journal_mode=DELETE")) ||
+        !check.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        error = ErrorText(check.lastError());
+        check = QSqlQuery();
+        db.close();
+        return false;
+    }
+    return true;
+}
+
+bool TMainDataModule::Connect()
+{
+    Disconnect();
+    FDatabaseName = DatabaseUri(DatabasePath());
+    QString error;
+    return OpenDatabase(error);
+}
+
+bool TMainDataModule::Disconnect()
+{
+    FMainQuery.Close();
+    FControlQuery.Close();
+    FTransactionDepth = 0;
+    FRollbackOnly = false;
+    QSqlDatabase db = Database();
+    if (db.isOpen())
+        db.close();
+    return true;
+}
+
+void TMainDataModule::EnsureOpen()
+{
+    if (Connected())
+        return;
+    if (FDatabaseName.isEmpty())
+        FDatabaseName = DatabaseUri(DatabasePath());
+    QString error;
+    if (!OpenDatabase(error))
+        throw EDatabaseError(error);
+}
+
+std::unique_ptr<QSqlQuery> TMainDataModule::RunStatement(const QString& sql, const QVariantList& params,
+                                                         bool forwardOnly)
+{
+    EnsureOpen();
+    auto query = std::make_unique<QSqlQuery>(Database());
+    query->setForwardOnly(forwardOnly);
+    if (!query->prepare(sql))
+        throw EDatabaseError(ErrorText(query->lastError()));
+    for (const QVariant& value : params)
+        query->addBindValue(BindableValue(value));
+    if (!query->exec())
+        throw EDatabaseError(ErrorText(query->lastError()));
+    return query;
+}
+
+void TMainDataModule::OpenSQL(TDataSet& query, const QString& sql, const QVariantList& params)
+{
+    query.Close();
+    query.Open(RunStatement(sql, params, true));
+}
+
+void TMainDataModule::ExecSQL(TDataSet& query, const QString& sql, const QVariantList& params)
+{
+    query.Close();
+    RunStatement(sql, params, true);
+}
+
+void TMainDataModule::BeginTransaction()
+{
+    if (FTransactionDepth == 0) {
+        EnsureOpen();
+        QSqlDatabase db = Database();
+        if (!db.transaction())
+            throw EDatabaseError(ErrorText(db.lastError()));
+        FRollbackOnly = false;
+    }
+    ++FTransactionDepth;
+}
+
+void TMainDataModule::CommitTransaction()
+{
+    if (FTransactionDepth == 0)
+        throw EDatabaseError(QStringLiteral("No transaction is active"));
+    if (--FTransactionDepth > 0)
+        return;
+    QSqlDatabase db = Database();
+    if (FRollbackOnly) {
+        // An inner level gave up: the work of the whole transaction is undone, and the caller who
+        // thought it was committing must hear of it.
+        FRollbackOnly = false;
+        db.rollback();
+        throw EDatabaseError(QStringLiteral("The transaction was rolled back"));
+    }
+    if (!db.commit()) {
+        const QString error = ErrorText(db.lastError());
+        db.rollback();
+        throw EDatabaseError(error);
+    }
+}
+
+void TMainDataModule::RollbackTransaction()
+{
+    if (FTransactionDepth == 0)
+        return;
+    if (--FTransactionDepth > 0) {
+        FRollbackOnly = true;
+        return;
+    }
+    FRollbackOnly = false;
+    Database().rollback();
+}
+
+// ---------------------------------------------------------------------------------------------
+// TTransaction
+
+TTransaction::TTransaction(TMainDataModule& module) : FModule(module)
+{
+    FModule.BeginTransaction();
+}
+
+TTransaction::~TTransaction()
+{
+    if (FDone)
+        return;
+    try {
+        FModule.RollbackTransaction();
+    } catch (...) {
+        // A destructor must not throw; the connection ends the transaction when it closes.
+    }
+}
+
+void TTransaction::Commit()
+{
+    FDone = true;
+    FModule.CommitTransaction();
+}
