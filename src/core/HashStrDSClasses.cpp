@@ -1,0 +1,8 @@
+#include "core/HashStrDSClasses.h"
+
+void THashStr::SetValue(const QString& value)
+{
+    if (FValue == value)
+        return;
+    FValue = value;
+}
