@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
-    libspreadsheet-parseexcel-perl
+    libspreadsheet-parseexcel-perl python3-xlrd tidy
 )
 
 missing=()

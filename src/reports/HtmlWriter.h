@@ -1,0 +1,13 @@
+#pragma once
+
+#include "reports/ExportTable.h"
+
+#include <QByteArray>
+#include <QString>
+
+// Encodes a table as an HTML5 page in UTF-8: the headers in the table head, one table row per row,
+// every cell as the grid displays it, numbers aligned right.
+class THtmlWriter {
+public:
+    static QByteArray Encode(const TExportTable& table, const QString& title);
+};

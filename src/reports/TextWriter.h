@@ -1,0 +1,13 @@
+#pragma once
+
+#include "reports/ExportTable.h"
+
+#include <QByteArray>
+
+// Encodes a table as plain text in UTF-8 without byte order mark: the header line, then one line per
+// row, cells as the grid displays them separated by tabs, each line ended by "\n" (the line end of
+// this platform). A tab or line break inside a cell would break the layout, so it becomes a space.
+class TTextWriter {
+public:
+    static QByteArray Encode(const TExportTable& table);
+};
