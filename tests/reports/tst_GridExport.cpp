@@ -40,17 +40,18 @@ TExportCell Empty()
     return {QVariant(), QString()};
 }
 
-QString Repeat(const QString& piece, int times)
-{
-    return piece.repeated(times);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Tables used by several tests.
 
 TExportTable SingleCellTable()
 {
     return {{QStringLiteral("Name")}, {}};
+}
+
+// No text anywhere: the workbook has no shared string table at all.
+TExportTable NumbersOnlyTable()
+{
+    return {{"", ""}, {{Integer(1), Number(2.5)}, {Number(-0.0), Integer(-7)}}};
 }
 
 TExportTable MixedTable()
@@ -95,7 +96,7 @@ TExportTable LargeTable()
         row << Integer(r + 1) << Text(QString::fromUtf8("Guest %1 Ünïcödé").arg(r)) << Number(r * 1.25 + 0.01)
             << Text(QStringLiteral("Room %1").arg(100 + r % 40)) << Text(QString::fromUtf8("都市%1").arg(r))
             << (r % 3 == 0 ? Empty() : Integer(r % 14)) << Number(-r / 7.0)
-            << Text(Repeat(QStringLiteral("note %1 ").arg(r), 4));
+            << Text(QStringLiteral("note %1 ").arg(r).repeated(4));
         table.Rows << row;
     }
     return table;
@@ -107,12 +108,12 @@ TExportTable LongTextTable()
 {
     TExportTable table;
     const QString emoji = QString::fromUtf8("😀");
-    table.Headers = {QString::fromUtf8("中") + Repeat(emoji, 10000)};
+    table.Headers = {QString::fromUtf8("中") + emoji.repeated(10000)};
     table.Rows = {
-        {Text(Repeat(QString::fromUtf8("abcdéfghij"), 2000))},
-        {Text(Repeat(QString::fromUtf8("長い文字列"), 1800))},
-        {Text(Repeat(QStringLiteral("x"), 40000))},
-        {Text(Repeat(QString::fromUtf8("中"), 32766) + emoji)},
+        {Text(QString::fromUtf8("abcdéfghij").repeated(2000))},
+        {Text(QString::fromUtf8("長い文字列").repeated(1800))},
+        {Text(QStringLiteral("x").repeated(40000))},
+        {Text(QString::fromUtf8("中").repeated(32766) + emoji)},
     };
     return table;
 }
@@ -145,17 +146,23 @@ TExportTable ManyFatSectorsTable()
     TExportTable table;
     table.Headers = {"Text"};
     for (int r = 0; r < 130; ++r)
-        table.Rows.append({Text(QStringLiteral("%1 ").arg(r) + Repeat(QString::fromUtf8("文"), 30000))});
+        table.Rows.append({Text(QStringLiteral("%1 ").arg(r) + QString::fromUtf8("文").repeated(30000))});
     return table;
 }
 
 const std::map<QString, std::function<TExportTable()>>& TableCases()
 {
     static const std::map<QString, std::function<TExportTable()>> cases = {
-        {"single cell", SingleCellTable}, {"mixed types and empty cells", MixedTable},
-        {"unicode", UnicodeTable},        {"3000 rows x 8 columns", LargeTable},
-        {"long texts", LongTextTable},    {"256 columns", WidestTable},
-        {"65535 rows", TallestTable},     {"more FAT sectors than the header holds", ManyFatSectorsTable},
+        {"empty list", [] { return TExportTable(); }},
+        {"numbers only", NumbersOnlyTable},
+        {"single cell", SingleCellTable},
+        {"mixed types and empty cells", MixedTable},
+        {"unicode", UnicodeTable},
+        {"3000 rows x 8 columns", LargeTable},
+        {"long texts", LongTextTable},
+        {"256 columns", WidestTable},
+        {"65535 rows", TallestTable},
+        {"more FAT sectors than the header holds", ManyFatSectorsTable},
     };
     return cases;
 }
