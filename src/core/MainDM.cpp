@@ -67,6 +67,7 @@ void TDataSet::Open(std::unique_ptr<QSqlQuery> query)
 {
     Close();
     FQuery = std::move(query);
+    FCursor = FQuery.get();
     const QSqlRecord record = FQuery->record();
     FNames.reserve(record.count());
     for (int i = 0; i < record.count(); ++i)
@@ -80,16 +81,18 @@ void TDataSet::Open(std::unique_ptr<QSqlQuery> query)
 void TDataSet::Close()
 {
     FQuery.reset();
+    FCursor = nullptr;
     FOpen = false;
     FLive = false;
     FRow = 0;
     FBase = 0;
     FNameHint = 0;
     FNames.clear();
-    FRows.clear();
+    FHeldRows = 0;
+    FValues.clear();
 }
 
-// The cursor passed its last row: what is left to read is what FRows holds. An error of the
+// The cursor passed its last row: what is left to read is what FValues holds. An error of the
 // engine in the middle of the result is raised rather than taken for its end.
 void TDataSet::FinishCursor() const
 {
@@ -97,7 +100,8 @@ void TDataSet::FinishCursor() const
     FQuery->finish();
     if (FLive) {
         FLive = false;
-        FRows.clear();
+        FHeldRows = 0;
+        FValues.clear();
         FBase = FRow;
     }
     if (error.type() != QSqlError::NoError)
@@ -108,17 +112,16 @@ void TDataSet::Materialise() const
 {
     if (!FLive)
         return;
-    std::vector<QVector<QVariant>> rows;
     const int columns = FNames.size();
-    do {
-        QVector<QVariant> row(columns);
-        for (int i = 0; i < columns; ++i)
-            row[i] = FQuery->value(i);
-        rows.push_back(std::move(row));
-    } while (FQuery->next());
     FLive = false;
     FBase = FRow;
-    FRows = std::move(rows);
+    FHeldRows = 0;
+    FValues.clear();
+    do {
+        for (int i = 0; i < columns; ++i)
+            FValues.push_back(FQuery->value(i));
+        ++FHeldRows;
+    } while (FQuery->next());
     FinishCursor();
 }
 
@@ -127,12 +130,12 @@ int TDataSet::RecordCount() const
     if (!FOpen)
         return 0;
     Materialise();
-    return FBase + static_cast<int>(FRows.size());
+    return FBase + FHeldRows;
 }
 
 bool TDataSet::Eof() const
 {
-    return !FOpen || (!FLive && FRow >= FBase + static_cast<int>(FRows.size()));
+    return !FOpen || (!FLive && FRow >= FBase + FHeldRows);
 }
 
 void TDataSet::First()
@@ -145,7 +148,8 @@ void TDataSet::First()
     }
     // Rows before the held ones were read from the forward-only cursor and are gone: run the
     // statement again with the same values.
-    FRows.clear();
+    FHeldRows = 0;
+    FValues.clear();
     FRow = 0;
     FBase = 0;
     if (!FQuery->exec())
@@ -192,7 +196,7 @@ void TDataSet::CheckReadable(int column) const
 {
     if (!FOpen)
         throw EDatabaseError(QStringLiteral("The query has no open result"));
-    if (Eof())
+    if (!FLive && FRow >= FBase + FHeldRows)
         throw EDatabaseError(QStringLiteral("The query has no current row"));
     if (column < 0 || column >= FNames.size())
         throw EDatabaseError(QStringLiteral("Column %1 is out of range").arg(column));
@@ -202,8 +206,8 @@ QVariant TDataSet::Value(int column) const
 {
     CheckReadable(column);
     if (FLive)
-        return FQuery->value(column);
-    return FRows[FRow - FBase][column];
+        return FCursor->value(column);
+    return FValues[static_cast<size_t>(FRow - FBase) * FNames.size() + column];
 }
 
 QString TDataSet::FieldAsString(const QString& name) const

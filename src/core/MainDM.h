@@ -50,19 +50,23 @@ private:
     void CheckReadable(int column) const;
     int ResolveField(const QString& name) const;
     QVariant Value(int column) const;
-    // Reads the rest of the result from the cursor into FRows, so the count is known.
+    // Reads the rest of the result from the cursor into FValues, so the count is known.
     void Materialise() const;
     void FinishCursor() const;
 
     // Rows are read from the forward-only cursor while FLive; once the count was asked for or the
-    // cursor passed the end, the rows from FBase on are held in FRows instead.
+    // cursor passed the end, the FHeldRows rows from FBase on are held in FValues instead, row
+    // after row.
     bool FOpen = false;
     int FRow = 0;
     QVector<QString> FNames;
     std::unique_ptr<QSqlQuery> FQuery;
+    // FQuery itself, for the per-value path.
+    QSqlQuery* FCursor = nullptr;
     mutable bool FLive = false;
     mutable int FBase = 0;
-    mutable std::vector<QVector<QVariant>> FRows;
+    mutable int FHeldRows = 0;
+    mutable std::vector<QVariant> FValues;
     // Records read their columns in the same order row after row: the column after the last one
     // looked up is tried first.
     mutable int FNameHint = 0;

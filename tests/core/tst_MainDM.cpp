@@ -21,6 +21,8 @@ void CreateDatabase(const QString& path, const QStringList& statements)
         db.setDatabaseName(path);
         QVERIFY(db.open());
         QSqlQuery query(db);
+        // The fixture need not survive a power cut; skipping the disk syncs keeps it quick.
+        QVERIFY(query.exec(QStringLiteral("PRAGMA synchronous=OFF")));
         for (const QString& sql : statements)
             QVERIFY2(query.exec(sql), qPrintable(query.lastError().text()));
         db.close();
