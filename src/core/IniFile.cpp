@@ -155,6 +155,9 @@ int TIniFile::ReadInteger(const QString& section, const QString& key, int defaul
 
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
+    // A file that exists but cannot be read must not be replaced by one holding only this key.
+    if (QFile::exists(FFileName) && !QFile(FFileName).open(QIODevice::ReadOnly))
+        throw EAppError(QStringLiteral("Unable to write to ") + FFileName);
     TContent content = Load();
     const QString keyLine = key + u'=' + value;
     const std::optional<TSectionSpan> span = FindSection(content.Lines, section);

@@ -88,8 +88,15 @@ void TDataSet::Close()
     FBase = 0;
     FNameHint = 0;
     FNames.clear();
+    ReleaseValues();
+}
+
+// Gives the memory of held rows back: the query object lives for the whole run, and one large
+// result must not keep its size after it is closed.
+void TDataSet::ReleaseValues() const
+{
     FHeldRows = 0;
-    FValues.clear();
+    std::vector<QVariant>().swap(FValues);
 }
 
 // The cursor passed its last row: what is left to read is what FValues holds. An error of the
@@ -100,8 +107,7 @@ void TDataSet::FinishCursor() const
     FQuery->finish();
     if (FLive) {
         FLive = false;
-        FHeldRows = 0;
-        FValues.clear();
+        ReleaseValues();
         FBase = FRow;
     }
     if (error.type() != QSqlError::NoError)
@@ -115,8 +121,7 @@ void TDataSet::Materialise() const
     const int columns = FNames.size();
     FLive = false;
     FBase = FRow;
-    FHeldRows = 0;
-    FValues.clear();
+    ReleaseValues();
     do {
         for (int i = 0; i < columns; ++i)
             FValues.push_back(FQuery->value(i));
@@ -148,8 +153,7 @@ void TDataSet::First()
     }
     // Rows before the held ones were read from the forward-only cursor and are gone: run the
     // statement again with the same values.
-    FHeldRows = 0;
-    FValues.clear();
+    ReleaseValues();
     FRow = 0;
     FBase = 0;
     if (!FQuery->exec())

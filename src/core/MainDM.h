@@ -53,6 +53,7 @@ private:
     // Reads the rest of the result from the cursor into FValues, so the count is known.
     void Materialise() const;
     void FinishCursor() const;
+    void ReleaseValues() const;
 
     // Rows are read from the forward-only cursor while FLive; once the count was asked for or the
     // cursor passed the end, the FHeldRows rows from FBase on are held in FValues instead, row

@@ -190,6 +190,27 @@ private slots:
         QCOMPARE(ini.ReadInteger(QStringLiteral("Room"), QStringLiteral("colName"), 0), -12);
     }
 
+    void unreadableFileIsNotReplaced()
+    {
+        WriteText(IniPath(), "[Config]\nDBName=a.db\n");
+        QFile::setPermissions(IniPath(), QFileDevice::WriteOwner);
+        const bool readable = QFile(IniPath()).open(QIODevice::ReadOnly);
+        TIniFile ini(IniPath());
+        bool raised = false;
+        if (!readable) {
+            try {
+                ini.WriteString(QStringLiteral("Config"), QStringLiteral("Currency"), QStringLiteral("$"));
+            } catch (const EAppError&) {
+                raised = true;
+            }
+        }
+        QFile::setPermissions(IniPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (readable)
+            QSKIP("permissions do not keep this user from reading");
+        QVERIFY(raised);
+        QCOMPARE(ReadText(IniPath()), QByteArray("[Config]\nDBName=a.db\n"));
+    }
+
     void writeNeverCreatesTheFolder()
     {
         const QString folder = FDir.filePath(QStringLiteral("missing"));

@@ -298,6 +298,20 @@ private slots:
         QCOMPARE(CountRooms(), 7);
     }
 
+    void commitWhileAResultIsOpen()
+    {
+        CreateDatabase(DefaultPath(), Schema);
+        TTransaction transaction(*FModule);
+        InsertRoom(QStringLiteral("{a}"));
+        FModule->OpenSQL(Q(), QStringLiteral("SELECT Name FROM Room ORDER BY Name"));
+        QCOMPARE(Q().AsString(0), QStringLiteral("101"));
+        transaction.Commit();
+        Q().Next();
+        QCOMPARE(Q().AsString(0), QStringLiteral("102"));
+        QVERIFY(FModule->Disconnect());
+        QCOMPARE(CountRooms(), 6);
+    }
+
     void exceptionRollsBack()
     {
         CreateDatabase(DefaultPath(), Schema);
