@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <Qt>
+
+class TGridView;
+
+// One column of a grid view. Its identity is the model column it shows and never changes: the
+// user may move, resize or hide the column, and the data source still answers by identity.
+// The view owns its columns; a section keeps pointers to them (colCode, colTotal, ...).
+class TGridColumn {
+public:
+    TGridColumn(TGridView* view, int identity, const QString& name, const QString& caption);
+
+    int Identity() const { return FIdentity; }
+    // The component name: key of the column width in Config.ini and of the caption lookup.
+    const QString& Name() const { return FName; }
+
+    const QString& Caption() const { return FCaption; }
+    void SetCaption(const QString& caption);
+
+    // Width in pixels: what the screen shows while the column is visible, else the width it
+    // will get back when shown again.
+    int Width() const;
+    void SetWidth(int width);
+
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool visible);
+
+    // Position among the columns as displayed, 0 for the leftmost.
+    int VisualIndex() const;
+
+    Qt::Alignment Alignment() const { return FAlignment; }
+    void SetAlignment(Qt::Alignment alignment);
+
+    // A numeric display format (",0", "$,0.00;$-,0.00") applied to numeric values; empty shows
+    // values as they are.
+    const QString& DisplayFormat() const { return FDisplayFormat; }
+    void SetDisplayFormat(const QString& format);
+
+    // Draws the value as a check box, ticked for 1, instead of as text.
+    bool CheckBox() const { return FCheckBox; }
+    void SetCheckBox(bool checkBox);
+
+    // Cells of a column that is not focusable can be neither focused nor selected.
+    bool Focusable() const { return FFocusable; }
+    void SetFocusable(bool focusable);
+
+private:
+    friend class TGridView;
+    void Changed();
+
+    TGridView* FView;
+    int FIdentity;
+    QString FName;
+    QString FCaption;
+    int FWidth = 64;
+    bool FVisible = true;
+    Qt::Alignment FAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    QString FDisplayFormat;
+    bool FCheckBox = false;
+    bool FFocusable = true;
+};

@@ -1,0 +1,55 @@
+#include "ui/widgets/GridHeader.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+TGridHeader::TGridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
+{
+    setSectionsClickable(true);
+    setHighlightSections(false);
+    setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+bool TGridHeader::OverDropTarget(const QPointF& pos) const
+{
+    if (!FDropTarget || !FDropTarget->isVisible())
+        return false;
+    const QPoint global = viewport()->mapToGlobal(pos.toPoint());
+    return FDropTarget->rect().contains(FDropTarget->mapFromGlobal(global));
+}
+
+void TGridHeader::SendMouse(QEvent::Type type, const QPointF& pos, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, pos, viewport()->mapToGlobal(pos), Qt::LeftButton, buttons, Qt::NoModifier);
+    FForwarding = true;
+    QApplication::sendEvent(viewport(), &event);
+    FForwarding = false;
+}
+
+void TGridHeader::mousePressEvent(QMouseEvent* event)
+{
+    QHeaderView::mousePressEvent(event);
+    if (FForwarding || event->button() != Qt::LeftButton)
+        return;
+    // A press on the border between two headers resizes, it never drags a column.
+    const bool onBorder = cursor().shape() == Qt::SplitHCursor;
+    FPressedColumn = onBorder ? -1 : logicalIndexAt(event->position().toPoint());
+    FPressPos = event->position();
+}
+
+void TGridHeader::mouseReleaseEvent(QMouseEvent* event)
+{
+    const int column = FPressedColumn;
+    FPressedColumn = -1;
+    if (FForwarding || column < 0 || event->button() != Qt::LeftButton ||
+        !OverDropTarget(event->position())) {
+        QHeaderView::mouseReleaseEvent(event);
+        return;
+    }
+    // Dropped on the group-by box: the header's own move is taken back to where it began, so
+    // the column order stays, and the button comes up left of every section, so it is no click
+    // (no sorting).
+    SendMouse(QEvent::MouseMove, FPressPos, Qt::LeftButton);
+    SendMouse(QEvent::MouseButtonRelease, QPointF(-offset() - 10, FPressPos.y()), Qt::NoButton);
+    emit ColumnDroppedForGrouping(column);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QPointer>
+
+// The column headers of a grid. Besides the usual clicking (sorting), moving and resizing, a
+// header dragged out of the header row and dropped on the group-by box asks for grouping by
+// its column; the columns then keep the order they had.
+class TGridHeader : public QHeaderView {
+    Q_OBJECT
+public:
+    explicit TGridHeader(QWidget* parent = nullptr);
+
+    void SetGroupDropTarget(QWidget* target) { FDropTarget = target; }
+
+signals:
+    void ColumnDroppedForGrouping(int column);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool OverDropTarget(const QPointF& pos) const;
+    void SendMouse(QEvent::Type type, const QPointF& pos, Qt::MouseButtons buttons);
+
+    QPointer<QWidget> FDropTarget;
+    int FPressedColumn = -1;
+    QPointF FPressPos;
+    bool FForwarding = false;
+};

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QTableView>
+#include <functional>
+
+class TGridRowsModel;
+
+// The scrolling table inside a grid view: rows of equal height, keyboard moves by rows, group
+// rows open and close, cells that are cut off show their full text as a hint, and an empty grid
+// shows its empty text.
+class TGridTable : public QTableView {
+    Q_OBJECT
+public:
+    explicit TGridTable(QWidget* parent = nullptr);
+
+    TGridRowsModel* RowsModel() const;
+
+    // Text shown in an empty grid; empty shows nothing.
+    QString EmptyText() const { return FEmptyText; }
+    void SetEmptyText(const QString& text);
+
+    bool CellHints() const { return FCellHints; }
+    void SetCellHints(bool on) { FCellHints = on; }
+    // The hint for the cell under a viewport point: its full text when the cell cuts it off.
+    QString CellHint(const QPoint& viewportPos) const;
+
+    // Enter on a data row is reported (RowActivated) instead of going to the window's default
+    // button.
+    bool EnterActivates() const { return FEnterActivates; }
+    void SetEnterActivates(bool on) { FEnterActivates = on; }
+
+    // Sees every key first; returning true means the key was handled.
+    void SetKeyHandler(std::function<bool(QKeyEvent*)> handler) { FKeyHandler = std::move(handler); }
+
+    // The strip a row takes in the viewport, across every visible column.
+    QRect RowRect(int row) const;
+    // The open/close box of a group row, in viewport coordinates.
+    QRect ExpanderRect(int row) const;
+
+    void ToggleGroup(int row);
+
+    // The first focusable visible column in displayed order, -1 when there is none.
+    int FirstFocusableColumn() const;
+
+signals:
+    // Enter on a row, when EnterActivates.
+    void RowActivated(int row);
+    // A double-click anywhere in the rows area; -1 when not on a row.
+    void RowDoubleClicked(int row);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    bool IsFocusableColumn(int column) const;
+    int FocusableColumnNear(int column, int step) const;
+    bool HandleGroupKey(QKeyEvent* event);
+
+    QString FEmptyText;
+    bool FCellHints = true;
+    bool FEnterActivates = false;
+    std::function<bool(QKeyEvent*)> FKeyHandler;
+};

@@ -1,0 +1,774 @@
+#include "ui/widgets/GridView.h"
+
+#include "store/CustomDataSource.h"
+#include "ui/UiColors.h"
+#include "ui/widgets/GridFooter.h"
+#include "ui/widgets/GridHeader.h"
+#include "ui/widgets/GridTable.h"
+#include "ui/widgets/GroupByBox.h"
+
+#include <QEvent>
+#include <QMenu>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+const int MinimumColumnWidth = 8;
+
+TCustomDataSource* AsDataSource(QAbstractItemModel* model)
+{
+    return qobject_cast<TCustomDataSource*>(model);
+}
+} // namespace
+
+TGridView::TGridView(QWidget* parent) : QWidget(parent)
+{
+    FRows = new TGridRowsModel(FColumns, this);
+    FGroupByBox = new TGroupByBox(FColumns, this);
+    FTable = new TGridTable(this);
+    FHeader = new TGridHeader(FTable);
+    FTable->setHorizontalHeader(FHeader);
+    FTable->setModel(FRows);
+    FDelegate = new TGridItemDelegate(FTable);
+    FTable->setItemDelegate(FDelegate);
+    FFooter = new TGridFooter(FTable, FColumns, this);
+    FHeader->SetGroupDropTarget(FGroupByBox);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(FGroupByBox);
+    layout->addWidget(FTable, 1);
+    layout->addWidget(FFooter);
+    FGroupByBox->hide();
+    FFooter->hide();
+
+    SetLook({ColorFromBGR(clGridEvenRow), ColorFromBGR(clGridOddRow), ColorFromBGR(clGridEvenRow),
+             ColorFromBGR(clGridSelection), ColorFromBGR(clGridLines)});
+    SetEmptyText("<No data to display>");
+    SetSelectionMode(TGridSelectionMode::WholeRow);
+    SetColumnsMovable(true);
+    FHeader->setSortIndicator(-1, Qt::AscendingOrder);
+    ConnectParts();
+}
+
+TGridView::~TGridView()
+{
+    // The data source may outlive the grid or go first; either way the grid stops listening.
+    FRows->SetSourceModel(nullptr);
+    // The parts read the column list, which goes before QWidget would free them.
+    delete FTable;
+    delete FFooter;
+    delete FGroupByBox;
+    delete FRows;
+}
+
+void TGridView::ConnectParts()
+{
+    connect(FHeader, &QHeaderView::sectionResized, this, &TGridView::SectionResized);
+    connect(FHeader, &TGridHeader::ColumnDroppedForGrouping, this, &TGridView::GroupByColumn);
+    connect(FGroupByBox, &TGroupByBox::UngroupRequested, this, &TGridView::UngroupColumn);
+    connect(FRows, &TGridRowsModel::SummariesChanged, FFooter, qOverload<>(&QWidget::update));
+    connect(FRows, &QAbstractItemModel::modelAboutToBeReset, this, &TGridView::RememberFocusBeforeReset);
+    connect(FRows, &QAbstractItemModel::modelReset, this, &TGridView::RestoreFocusAfterReset);
+    connect(FTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { NotifyFocusedRecord(); });
+    connect(FTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TGridView::SelectionChanged);
+    connect(FTable, &TGridTable::RowDoubleClicked, this,
+            [this](int row) { emit RowDoubleClicked(RecordAtRow(row)); });
+    connect(FTable, &TGridTable::RowActivated, this, [this](int row) {
+        if (!IsGroupRow(row))
+            emit RowDoubleClicked(RecordAtRow(row));
+    });
+    FTable->viewport()->installEventFilter(this);
+}
+
+// --- data source --------------------------------------------------------------------------
+
+void TGridView::SetDataSource(QAbstractItemModel* model)
+{
+    FRows->SetSourceModel(model);
+}
+
+QAbstractItemModel* TGridView::DataSource() const
+{
+    return FRows->SourceModel();
+}
+
+// --- columns ------------------------------------------------------------------------------
+
+TGridColumn* TGridView::AddColumn(const QString& name, const QString& caption, int width)
+{
+    const int identity = int(FColumns.size());
+    FColumns.push_back(std::make_unique<TGridColumn>(this, identity, name, caption));
+    TGridColumn* column = FColumns.back().get();
+    column->FWidth = width;
+    FRows->ColumnsAppended(identity, identity);
+    ApplyColumnWidth(*column);
+    return column;
+}
+
+void TGridView::RemoveColumnsFrom(int identity)
+{
+    const int last = int(FColumns.size()) - 1;
+    if (identity < 0 || identity > last)
+        return;
+    QVector<int> grouping = FRows->GroupColumns();
+    grouping.erase(
+        std::remove_if(grouping.begin(), grouping.end(), [identity](int c) { return c >= identity; }),
+        grouping.end());
+    ApplyGrouping(grouping);
+    if (FRows->SortColumn() >= identity)
+        ClearSorting();
+    FRows->ColumnsRemoved(identity, last);
+    FColumns.resize(identity);
+    FitColumns();
+}
+
+TGridColumn* TGridView::Column(int identity) const
+{
+    return identity >= 0 && identity < int(FColumns.size()) ? FColumns[identity].get() : nullptr;
+}
+
+TGridColumn* TGridView::ColumnByName(const QString& name) const
+{
+    for (const auto& column : FColumns) {
+        if (column->Name().compare(name, Qt::CaseInsensitive) == 0)
+            return column.get();
+    }
+    return nullptr;
+}
+
+QVector<int> TGridView::VisibleColumns() const
+{
+    QVector<int> columns;
+    for (int visual = 0; visual < FHeader->count(); ++visual) {
+        const int column = FHeader->logicalIndex(visual);
+        if (!FHeader->isSectionHidden(column))
+            columns << column;
+    }
+    return columns;
+}
+
+void TGridView::MoveColumn(int identity, int visualIndex)
+{
+    if (Column(identity))
+        FHeader->moveSection(FHeader->visualIndex(identity), visualIndex);
+}
+
+int TGridView::ColumnCount() const
+{
+    return int(FColumns.size());
+}
+
+QString TGridView::ColumnName(int index) const
+{
+    const TGridColumn* column = Column(index);
+    return column ? column->Name() : QString();
+}
+
+int TGridView::ColumnWidth(int index) const
+{
+    const TGridColumn* column = Column(index);
+    return column ? column->Width() : 0;
+}
+
+void TGridView::SetColumnWidth(int index, int width)
+{
+    if (TGridColumn* column = Column(index))
+        column->SetWidth(width);
+}
+
+int TGridView::ColumnDisplayWidth(const TGridColumn& column) const
+{
+    const int identity = column.Identity();
+    if (identity < FHeader->count() && !FHeader->isSectionHidden(identity))
+        return FHeader->sectionSize(identity);
+    return column.FWidth;
+}
+
+void TGridView::ApplyColumnWidth(TGridColumn& column)
+{
+    if (FAutoWidth)
+        FitColumns();
+    else
+        SetSectionWidth(column.Identity(), column.FWidth);
+}
+
+void TGridView::ApplyColumnVisibility(TGridColumn& column)
+{
+    const int identity = column.Identity();
+    if (FHeader->isSectionHidden(identity) == !column.Visible())
+        return;
+    if (!column.Visible())
+        column.FWidth = ColumnDisplayWidth(column);
+    FApplyingWidths = true; // hiding resizes the section to nothing, which is no width of the column's
+    FHeader->setSectionHidden(identity, !column.Visible());
+    FApplyingWidths = false;
+    if (column.Visible())
+        ApplyColumnWidth(column);
+    FitColumns();
+}
+
+int TGridView::ColumnVisualIndex(const TGridColumn& column) const
+{
+    return FHeader->visualIndex(column.Identity());
+}
+
+void TGridView::ColumnLookChanged(const TGridColumn& column)
+{
+    FRows->ColumnLookChanged(column.Identity());
+    FGroupByBox->update();
+}
+
+void TGridView::SetSectionWidth(int column, int width)
+{
+    FApplyingWidths = true;
+    FHeader->resizeSection(column, width);
+    FApplyingWidths = false;
+}
+
+void TGridView::SectionResized(int column, int, int newSize)
+{
+    if (FApplyingWidths || FHeader->isSectionHidden(column))
+        return;
+    if (FAutoWidth)
+        AbsorbResize(column);
+    else if (TGridColumn* resized = Column(column))
+        resized->FWidth = newSize;
+}
+
+// The columns keep their proportions and together fill the rows' width.
+void TGridView::FitColumns()
+{
+    const int room = FTable->viewport()->width();
+    const QVector<int> visible = VisibleColumns();
+    if (!FAutoWidth || room <= 0 || visible.isEmpty())
+        return;
+    double total = 0;
+    for (int column : visible)
+        total += qMax(1, FColumns[column]->FWidth);
+    int used = 0;
+    for (int i = 0; i < visible.size(); ++i) {
+        const int column = visible[i];
+        const int width = i + 1 == visible.size()
+                              ? qMax(MinimumColumnWidth, room - used)
+                              : qMax(MinimumColumnWidth,
+                                     int(std::lround(qMax(1, FColumns[column]->FWidth) * room / total)));
+        SetSectionWidth(column, width);
+        used += width;
+    }
+}
+
+// The user widened or narrowed a column while the columns fill the width: the columns right of
+// it give or take the difference, keeping their proportions.
+void TGridView::AbsorbResize(int column)
+{
+    const QVector<int> visible = VisibleColumns();
+    const int position = visible.indexOf(column);
+    const int room = FTable->viewport()->width();
+    int left = 0;
+    for (int i = 0; i <= position; ++i)
+        left += FHeader->sectionSize(visible[i]);
+    const QVector<int> right = visible.mid(position + 1);
+    int rightTotal = 0;
+    for (int c : right)
+        rightTotal += qMax(1, FHeader->sectionSize(c));
+    const int rest = room - left;
+    if (!right.isEmpty() && rest >= MinimumColumnWidth * right.size()) {
+        int used = 0;
+        for (int i = 0; i < right.size(); ++i) {
+            const int width = i + 1 == right.size()
+                                  ? rest - used
+                                  : qMax(MinimumColumnWidth,
+                                         int(std::lround(double(qMax(1, FHeader->sectionSize(right[i]))) *
+                                                         rest / rightTotal)));
+            SetSectionWidth(right[i], width);
+            used += width;
+        }
+    }
+    for (int c : visible)
+        FColumns[c]->FWidth = FHeader->sectionSize(c);
+    FitColumns();
+}
+
+bool TGridView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == FTable->viewport() && event->type() == QEvent::Resize)
+        FitColumns();
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- options ------------------------------------------------------------------------------
+
+void TGridView::SetSelectionMode(TGridSelectionMode mode)
+{
+    FSelectionMode = mode;
+    if (mode == TGridSelectionMode::CellBlock) {
+        FTable->setSelectionBehavior(QAbstractItemView::SelectItems);
+        FTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    } else {
+        FTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+        FTable->setSelectionMode(FMultiSelect ? QAbstractItemView::ExtendedSelection
+                                              : QAbstractItemView::SingleSelection);
+    }
+}
+
+void TGridView::SetMultiSelect(bool on)
+{
+    FMultiSelect = on;
+    SetSelectionMode(FSelectionMode);
+}
+
+void TGridView::SetSortingEnabled(bool on)
+{
+    if (on && !FTable->isSortingEnabled())
+        FHeader->setSortIndicator(FRows->SortColumn(), FRows->SortOrder());
+    FTable->setSortingEnabled(on);
+}
+
+bool TGridView::SortingEnabled() const
+{
+    return FTable->isSortingEnabled();
+}
+
+void TGridView::SetColumnsMovable(bool on)
+{
+    FHeader->setSectionsMovable(on);
+}
+
+void TGridView::SetColumnAutoWidth(bool on)
+{
+    FAutoWidth = on;
+    FTable->setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    FitColumns();
+}
+
+void TGridView::SetRowHeight(int pixels)
+{
+    QHeaderView* rows = FTable->verticalHeader();
+    rows->setMinimumSectionSize(qMin(rows->minimumSectionSize(), pixels));
+    rows->setDefaultSectionSize(pixels);
+}
+
+int TGridView::RowHeight() const
+{
+    return FTable->verticalHeader()->defaultSectionSize();
+}
+
+void TGridView::SetShowFooter(bool on)
+{
+    FFooter->setVisible(on);
+}
+
+bool TGridView::ShowFooter() const
+{
+    return !FFooter->isHidden();
+}
+
+void TGridView::SetShowGroupByBox(bool on)
+{
+    FGroupByBox->setVisible(on);
+}
+
+bool TGridView::ShowGroupByBox() const
+{
+    return !FGroupByBox->isHidden();
+}
+
+void TGridView::SetGroupByBoxText(const QString& text)
+{
+    FGroupByBox->SetHintText(text);
+}
+
+void TGridView::SetEmptyText(const QString& text)
+{
+    FTable->SetEmptyText(text);
+}
+
+QString TGridView::EmptyText() const
+{
+    return FTable->EmptyText();
+}
+
+void TGridView::SetCellHints(bool on)
+{
+    FTable->SetCellHints(on);
+}
+
+void TGridView::SetEnterActsAsDoubleClick(bool on)
+{
+    FTable->SetEnterActivates(on);
+}
+
+void TGridView::SetKeyHandler(std::function<bool(QKeyEvent*)> handler)
+{
+    FTable->SetKeyHandler(std::move(handler));
+}
+
+void TGridView::SetBoldCellCallback(std::function<bool(int, int)> callback)
+{
+    FRows->SetBoldCellCallback(std::move(callback));
+}
+
+void TGridView::SetPopupMenu(QMenu* menu)
+{
+    if (!FPopupMenu)
+        connect(FTable, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+            if (FPopupMenu)
+                FPopupMenu->popup(FTable->viewport()->mapToGlobal(pos));
+        });
+    FPopupMenu = menu;
+    FTable->setContextMenuPolicy(menu ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
+}
+
+// --- look ---------------------------------------------------------------------------------
+
+const TGridLook& TGridView::Look() const
+{
+    return FDelegate->Look();
+}
+
+void TGridView::SetLook(const TGridLook& look)
+{
+    FDelegate->SetLook(look);
+    FTable->viewport()->update();
+}
+
+void TGridView::SetGridLineColor(const QColor& color)
+{
+    TGridLook look = Look();
+    look.GridLines = color;
+    SetLook(look);
+}
+
+void TGridView::SetSelectionColor(const QColor& color)
+{
+    TGridLook look = Look();
+    look.Selection = color;
+    SetLook(look);
+}
+
+// --- sorting and grouping -----------------------------------------------------------------
+
+void TGridView::SortByColumn(int identity, Qt::SortOrder order)
+{
+    if (!Column(identity))
+        return;
+    FHeader->setSortIndicator(identity, order);
+    FRows->sort(identity, order);
+}
+
+void TGridView::ClearSorting()
+{
+    FHeader->setSortIndicator(-1, Qt::AscendingOrder);
+    FRows->sort(-1, Qt::AscendingOrder);
+}
+
+int TGridView::SortColumn() const
+{
+    return FRows->SortColumn();
+}
+
+Qt::SortOrder TGridView::SortOrder() const
+{
+    return FRows->SortOrder();
+}
+
+void TGridView::ApplyGrouping(const QVector<int>& columns)
+{
+    FRows->SetGroupColumns(columns);
+    FGroupByBox->SetGroupColumns(columns);
+}
+
+void TGridView::GroupByColumn(int identity)
+{
+    QVector<int> columns = FRows->GroupColumns();
+    if (!Column(identity) || columns.contains(identity))
+        return;
+    ApplyGrouping(columns << identity);
+}
+
+void TGridView::UngroupColumn(int identity)
+{
+    QVector<int> columns = FRows->GroupColumns();
+    if (columns.removeAll(identity) > 0)
+        ApplyGrouping(columns);
+}
+
+void TGridView::ClearGrouping()
+{
+    ApplyGrouping({});
+}
+
+QVector<int> TGridView::GroupColumns() const
+{
+    return FRows->GroupColumns();
+}
+
+void TGridView::ExpandAllGroups()
+{
+    FRows->SetAllExpanded(true);
+}
+
+void TGridView::CollapseAllGroups()
+{
+    FRows->SetAllExpanded(false);
+}
+
+// --- summaries ----------------------------------------------------------------------------
+
+void TGridView::AddSummary(const TGridSummaryItem& item)
+{
+    FRows->AddSummary(item);
+}
+
+QString TGridView::FooterText(int identity) const
+{
+    return FRows->FooterText(identity);
+}
+
+// --- rows ---------------------------------------------------------------------------------
+
+int TGridView::RowCount() const
+{
+    return FRows->rowCount();
+}
+
+int TGridView::RecordCount() const
+{
+    return FRows->RecordCount();
+}
+
+int TGridView::RecordAtRow(int row) const
+{
+    return FRows->RecordAt(row);
+}
+
+int TGridView::RowOfRecord(int record) const
+{
+    return FRows->RowOfRecord(record);
+}
+
+bool TGridView::IsGroupRow(int row) const
+{
+    return FRows->IsGroupRow(row);
+}
+
+void TGridView::SetGroupExpanded(int row, bool expanded)
+{
+    FRows->SetExpanded(row, expanded);
+}
+
+bool TGridView::IsGroupExpanded(int row) const
+{
+    return FRows->IsExpanded(row);
+}
+
+QString TGridView::GroupRowText(int row) const
+{
+    return FRows->GroupRowText(row);
+}
+
+QString TGridView::DisplayText(int row, int identity) const
+{
+    const int record = RecordAtRow(row);
+    return record < 0 ? QString() : FRows->CellText(record, identity);
+}
+
+// --- focus and selection ------------------------------------------------------------------
+
+int TGridView::FocusedRow() const
+{
+    const QModelIndex current = FTable->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+int TGridView::FocusedRecordIndex() const
+{
+    return RecordAtRow(FocusedRow());
+}
+
+void TGridView::FocusRow(int row)
+{
+    FocusCell(row, FTable->currentIndex().column());
+}
+
+// The row gets the focus in the given column when that one can take it, else in the first
+// column that can.
+void TGridView::FocusCell(int row, int column)
+{
+    if (row < 0 || row >= RowCount())
+        return;
+    const TGridColumn* current = Column(column);
+    if (!current || !current->Visible() || !current->Focusable())
+        column = FTable->FirstFocusableColumn();
+    if (column < 0)
+        column = VisibleColumns().value(0, 0);
+    const QModelIndex index = FRows->index(row, column);
+    FTable->setCurrentIndex(index);
+    FTable->scrollTo(index);
+}
+
+bool TGridView::FocusRecord(int record)
+{
+    if (record < 0 || record >= RecordCount())
+        return false;
+    FRows->ExpandGroupsOf(record);
+    const int row = RowOfRecord(record);
+    FocusRow(row);
+    return row >= 0;
+}
+
+void TGridView::FocusFirstRow()
+{
+    FocusRow(0);
+}
+
+void TGridView::FocusLastRow()
+{
+    FocusRow(RowCount() - 1);
+}
+
+void TGridView::FocusPriorRow()
+{
+    const int row = FocusedRow();
+    FocusRow(row < 0 ? 0 : row - 1);
+}
+
+void TGridView::FocusNextRow()
+{
+    const int row = FocusedRow();
+    FocusRow(row < 0 ? 0 : row + 1);
+}
+
+bool TGridView::IsFirstRowFocused() const
+{
+    return RowCount() > 0 && FocusedRow() == 0;
+}
+
+bool TGridView::IsLastRowFocused() const
+{
+    return RowCount() > 0 && FocusedRow() == RowCount() - 1;
+}
+
+QVector<int> TGridView::SelectedRecords() const
+{
+    QVector<int> rows;
+    for (const QModelIndex& index : FTable->selectionModel()->selectedIndexes()) {
+        if (!FTable->isColumnHidden(index.column()) && !IsGroupRow(index.row()))
+            rows << index.row();
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    QVector<int> records;
+    records.reserve(rows.size());
+    for (int row : rows)
+        records << RecordAtRow(row);
+    return records;
+}
+
+QVector<int> TGridView::SelectedColumns() const
+{
+    QVector<int> columns;
+    for (const QModelIndex& index : FTable->selectionModel()->selectedIndexes()) {
+        if (!FTable->isColumnHidden(index.column()) && !IsGroupRow(index.row()) &&
+            !columns.contains(index.column()))
+            columns << index.column();
+    }
+    std::sort(columns.begin(), columns.end(),
+              [this](int a, int b) { return FHeader->visualIndex(a) < FHeader->visualIndex(b); });
+    return columns;
+}
+
+int TGridView::SelectedIndex() const
+{
+    const QVector<int> records = SelectedRecords();
+    return records.isEmpty() ? -1 : records.first();
+}
+
+void TGridView::ClearSelection()
+{
+    FTable->clearSelection();
+}
+
+void TGridView::RememberFocusBeforeReset()
+{
+    FRecordBeforeReset = FocusedRecordIndex();
+    FColumnBeforeReset = FTable->currentIndex().column();
+}
+
+// A reload keeps the focus on the same record index where there still is one (the last record
+// when the list got shorter), as the sections expect after deleting or editing a row.
+void TGridView::RestoreFocusAfterReset()
+{
+    const int count = RecordCount();
+    if (FRecordBeforeReset < 0 || count == 0) {
+        NotifyFocusedRecord();
+        return;
+    }
+    const int row = RowOfRecord(qMin(FRecordBeforeReset, count - 1));
+    FocusCell(row >= 0 ? row : 0, FColumnBeforeReset);
+    NotifyFocusedRecord();
+}
+
+void TGridView::NotifyFocusedRecord()
+{
+    if (IsUpdating())
+        return;
+    const int record = FocusedRecordIndex();
+    if (record == FNotifiedRecord)
+        return;
+    FNotifiedRecord = record;
+    emit FocusedRecordChanged(record);
+}
+
+// --- update lock --------------------------------------------------------------------------
+
+void TGridView::BeginUpdate()
+{
+    if (FLockCount++ > 0)
+        return;
+    FRows->BeginUpdate();
+    FLockedSource = AsDataSource(DataSource());
+    if (FLockedSource)
+        FLockedSource->BeginUpdate();
+}
+
+void TGridView::EndUpdate()
+{
+    if (FLockCount == 0)
+        return;
+    if (FLockCount > 1) {
+        --FLockCount;
+        return;
+    }
+    // The data source resets first, into the still locked rows model, which then rebuilds once.
+    if (FLockedSource)
+        FLockedSource->EndUpdate();
+    FLockedSource = nullptr;
+    FRows->EndUpdate();
+    FLockCount = 0;
+    NotifyFocusedRecord();
+}
+
+// --- export -------------------------------------------------------------------------------
+
+TExportTable TGridView::ExportTable() const
+{
+    TExportTable table;
+    const QVector<int> columns = VisibleColumns();
+    for (int column : columns)
+        table.Headers << FColumns[column]->Caption();
+    for (int record : FRows->RecordsInDisplayOrder()) {
+        QVector<TExportCell> cells;
+        cells.reserve(columns.size());
+        for (int column : columns)
+            cells.push_back({FRows->Value(record, column), FRows->CellText(record, column)});
+        table.Rows.push_back(cells);
+    }
+    return table;
+}
