@@ -72,6 +72,7 @@ void TDataSet::Open(std::unique_ptr<QSqlQuery> query)
     FNames.reserve(record.count());
     for (int i = 0; i < record.count(); ++i)
         FNames.append(record.fieldName(i));
+    FNameKeys.assign(FNames.begin(), FNames.end());
     FOpen = true;
     FLive = true;
     if (!FQuery->next())
@@ -88,6 +89,7 @@ void TDataSet::Close()
     FBase = 0;
     FNameHint = 0;
     FNames.clear();
+    FNameKeys.clear();
     ReleaseValues();
 }
 
@@ -172,18 +174,35 @@ void TDataSet::Next()
         FinishCursor();
 }
 
+namespace {
+
+// The same characters in memory: equal without looking at them.
+bool SameCharacters(const QString& a, const QString& b)
+{
+    return a.constData() == b.constData() && a.size() == b.size();
+}
+
+} // namespace
+
 int TDataSet::FieldIndex(const QString& name) const
 {
-    const int count = FNames.size();
-    if (FNameHint < count && FNames[FNameHint] == name)
+    const int count = static_cast<int>(FNameKeys.size());
+    if (FNameHint < count && SameCharacters(FNameKeys[FNameHint], name))
         return FNameHint++;
-    for (int i = 0; i < count; ++i) {
+    int found = -1;
+    for (int i = 0; i < count && found < 0; ++i) {
+        if (SameCharacters(FNameKeys[i], name))
+            found = i;
+    }
+    for (int i = 0; i < count && found < 0; ++i) {
         if (FNames[i].compare(name, Qt::CaseInsensitive) == 0) {
-            FNameHint = i + 1;
-            return i;
+            FNameKeys[i] = name;
+            found = i;
         }
     }
-    return -1;
+    if (found >= 0)
+        FNameHint = found + 1;
+    return found;
 }
 
 int TDataSet::ResolveField(const QString& name) const
@@ -234,22 +253,20 @@ QString TDataSet::FieldAsDateText(const QString& name) const
     return AsDateText(ResolveField(name));
 }
 
+// A NULL arrives as an empty value of its column's type, which converts to empty text and 0.
 QString TDataSet::AsString(int column) const
 {
-    const QVariant value = Value(column);
-    return value.isNull() ? QString() : value.toString();
+    return Value(column).toString();
 }
 
 int TDataSet::AsInteger(int column) const
 {
-    const QVariant value = Value(column);
-    return value.isNull() ? 0 : value.toInt();
+    return Value(column).toInt();
 }
 
 double TDataSet::AsFloat(int column) const
 {
-    const QVariant value = Value(column);
-    return value.isNull() ? 0.0 : value.toDouble();
+    return Value(column).toDouble();
 }
 
 QString TDataSet::AsDateText(int column) const

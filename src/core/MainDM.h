@@ -68,9 +68,12 @@ private:
     mutable int FBase = 0;
     mutable int FHeldRows = 0;
     mutable std::vector<QVariant> FValues;
-    // Records read their columns in the same order row after row: the column after the last one
-    // looked up is tried first.
+    // Records read their columns in the same order row after row, by names that are usually the
+    // same string literals each time: the column after the last one looked up is tried first,
+    // and a name sharing the characters of the name last used for a column is known without
+    // comparing text. FNameKeys holds those names, which also keeps their characters alive.
     mutable int FNameHint = 0;
+    mutable std::vector<QString> FNameKeys;
 };
 
 // The program's one database connection: the SQLite file <data folder><DBName> (default

@@ -225,6 +225,9 @@ private slots:
         FModule->OpenSQL(Q(), QStringLiteral("SELECT * FROM Room WHERE ID = ?"), {id});
         QCOMPARE(Q().RecordCount(), 1);
         QCOMPARE(Q().FieldAsInteger(QStringLiteral("Status")), status);
+        QCOMPARE(Q().FieldAsString(QStringLiteral("Status")),
+                 id == QLatin1String("{3}") ? QString() : QString::number(status));
+        QCOMPARE(Q().FieldAsString(QStringLiteral("Price")).isEmpty(), id == QLatin1String("{3}"));
         QCOMPARE(Q().FieldAsFloat(QStringLiteral("PRICE")), price);
         QCOMPARE(Q().FieldAsDateText(QStringLiteral("UpdateTime")), updateTime);
         QCOMPARE(Q().AsDateText(4), updateTime);
