@@ -440,12 +440,63 @@ private slots:
         const int room = grid.View.Table()->viewport()->width();
         QCOMPARE(grid.Header()->length(), room);
         // Widths keep their proportions: Status was declared wider than Code.
-        QVERIFY(grid.View.Column(colStatus)->Width() > grid.View.Column(colCode)->Width());
+        QVERIFY(grid.Header()->sectionSize(colStatus) > grid.Header()->sectionSize(colCode));
 
-        grid.Header()->resizeSection(colCode, grid.View.Column(colCode)->Width() + 50);
+        // Widened by the user, the column keeps its new width and those right of it give way.
+        const int widened = grid.Header()->sectionSize(colCode) + 50;
+        grid.Header()->resizeSection(colCode, widened);
         QCOMPARE(grid.Header()->length(), room);
+        QCOMPARE(grid.Header()->sectionSize(colCode), widened);
         grid.View.Column(colNights)->SetVisible(false);
         QCOMPARE(grid.Header()->length(), room);
+    }
+
+    void fittedWidthsComeBackAsTheyWereSaved()
+    {
+        QTemporaryDir folder;
+        TConfigManager config(folder.path() + "/");
+        QVector<int> shown;
+        {
+            TReservationGrid grid;
+            grid.View.SetColumnAutoWidth(true);
+            QVERIFY(QTest::qWaitForWindowExposed(&grid.View));
+            grid.Header()->resizeSection(colStatus, 200);
+            for (int column = 0; column < grid.View.ColumnCount(); ++column)
+                shown << grid.Header()->sectionSize(column);
+            config.SaveColumnWidths("Room", grid.View);
+        }
+        TReservationGrid again;
+        again.View.SetColumnAutoWidth(true);
+        config.LoadColumnWidths("Room", again.View); // before the grid is first shown
+        QVERIFY(QTest::qWaitForWindowExposed(&again.View));
+        for (int column = 0; column < again.View.ColumnCount(); ++column)
+            QCOMPARE(again.Header()->sectionSize(column), shown[column]);
+
+        // A section the user never opened saves what it loaded, not what a hidden grid would give.
+        TGridView neverShown;
+        neverShown.SetColumnAutoWidth(true);
+        for (const char* name : {"colCode", "colStatus", "colTotal", "colNights"})
+            neverShown.AddColumn(name, name);
+        config.LoadColumnWidths("Room", neverShown);
+        config.SaveColumnWidths("Room", neverShown);
+        QCOMPARE(config.ReadInteger("Room", "colStatus", 0), shown[colStatus]);
+        QCOMPARE(config.ReadInteger("Room", "colNights", 0), shown[colNights]);
+    }
+
+    void aDataSourceFreedFirstLeavesAnEmptyGrid()
+    {
+        TGridView view;
+        view.AddColumn("colCode", "Code");
+        {
+            TVectorDataSource source(1, {{"A"}, {"B"}});
+            view.SetDataSource(&source);
+            view.FocusFirstRow();
+            QCOMPARE(view.RowCount(), 2);
+        }
+        QCOMPARE(view.DataSource(), nullptr);
+        QCOMPARE(view.RowCount(), 0);
+        QCOMPARE(view.FocusedRecordIndex(), -1);
+        QVERIFY(view.ExportTable().Rows.isEmpty());
     }
 
     void exportTableHasEveryRowWithGroupsExpanded()

@@ -20,7 +20,8 @@ public:
     void SetCaption(const QString& caption);
 
     // Width in pixels: what the screen shows while the column is visible, else the width it
-    // will get back when shown again.
+    // will get back when shown again. While the columns fill the grid's width it is the width the
+    // column asks for: the columns share the grid's width in proportion to these.
     int Width() const;
     void SetWidth(int width);
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QStyle>
 
 TGridHeader::TGridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
 {
@@ -31,10 +32,21 @@ void TGridHeader::mousePressEvent(QMouseEvent* event)
     QHeaderView::mousePressEvent(event);
     if (FForwarding || event->button() != Qt::LeftButton)
         return;
-    // A press on the border between two headers resizes, it never drags a column.
-    const bool onBorder = cursor().shape() == Qt::SplitHCursor;
-    FPressedColumn = onBorder ? -1 : logicalIndexAt(event->position().toPoint());
+    FPressedColumn =
+        OnSectionBorder(event->position().toPoint().x()) ? -1 : logicalIndexAt(event->position().toPoint());
     FPressPos = event->position();
+}
+
+// A press on the border between two headers resizes, it never drags a column.
+bool TGridHeader::OnSectionBorder(int x) const
+{
+    const int column = logicalIndexAt(x);
+    if (column < 0)
+        return false;
+    const int grip = style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, this);
+    const int left = sectionViewportPosition(column);
+    const int right = left + sectionSize(column);
+    return x - left <= grip || right - x <= grip;
 }
 
 void TGridHeader::mouseReleaseEvent(QMouseEvent* event)

@@ -23,6 +23,7 @@ protected:
 
 private:
     bool OverDropTarget(const QPointF& pos) const;
+    bool OnSectionBorder(int x) const;
     void SendMouse(QEvent::Type type, const QPointF& pos, Qt::MouseButtons buttons);
 
     QPointer<QWidget> FDropTarget;

@@ -63,7 +63,7 @@ void TGridRowsModel::SetSourceModel(QAbstractItemModel* source)
                            << connect(source, &QAbstractItemModel::columnsInserted, this, structural)
                            << connect(source, &QAbstractItemModel::columnsRemoved, this, structural)
                            << connect(source, &QAbstractItemModel::dataChanged, this,
-                                      [this] { SourceChanged(false); })
+                                      &TGridRowsModel::SourceDataChanged)
                            << connect(source, &QObject::destroyed, this, [this] { SetSourceModel(nullptr); });
     }
     if (IsUpdating()) {
@@ -96,16 +96,25 @@ void TGridRowsModel::SourceChanged(bool structural)
         FStructuralChange = FStructuralChange || structural;
         return;
     }
-    if (structural) {
+    if (structural)
         ResetRows();
-    } else if (FSortColumn < 0 && FGroupColumns.isEmpty()) {
-        // Rows keep their places: repaint them, and the summaries may change.
-        if (rowCount() > 0)
-            emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
-        emit SummariesChanged();
-    } else {
-        RelayoutRows(); // an edited value may move its row or change its group
+    else
+        RelayoutRows();
+}
+
+// Records edited in place. Unsorted and ungrouped, their rows stay where they are and only they
+// are read again; otherwise an edited value may move its row or change its group.
+void TGridRowsModel::SourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight)
+{
+    if (IsUpdating() || FSortColumn >= 0 || !FGroupColumns.isEmpty()) {
+        SourceChanged(false);
+        return;
     }
+    const int first = RowOfRecord(topLeft.row());
+    const int last = RowOfRecord(bottomRight.row());
+    if (first >= 0 && last >= first)
+        emit dataChanged(index(first, 0), index(last, columnCount() - 1));
+    emit SummariesChanged();
 }
 
 void TGridRowsModel::ResetRows()

@@ -126,6 +126,7 @@ private:
     QString GroupKeyPart(int record, int column) const;
     static int CompareKeys(const QVariant& a, const QVariant& b);
     void SourceChanged(bool structural);
+    void SourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
     void ResetRows();
     void RelayoutRows();
     void Rebuild();

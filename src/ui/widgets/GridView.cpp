@@ -182,10 +182,13 @@ void TGridView::SetColumnWidth(int index, int width)
         column->SetWidth(width);
 }
 
+// While the columns fill the width, a column's width is the share it asks for; the pixels it gets
+// follow from the grid's width, which is not the column's setting (and is nothing before the
+// grid is first shown).
 int TGridView::ColumnDisplayWidth(const TGridColumn& column) const
 {
     const int identity = column.Identity();
-    if (identity < FHeader->count() && !FHeader->isSectionHidden(identity))
+    if (!FAutoWidth && identity < FHeader->count() && !FHeader->isSectionHidden(identity))
         return FHeader->sectionSize(identity);
     return column.FWidth;
 }
