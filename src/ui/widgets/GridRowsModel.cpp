@@ -114,7 +114,7 @@ void TGridRowsModel::SourceDataChanged(const QModelIndex& topLeft, const QModelI
     const int last = RowOfRecord(bottomRight.row());
     if (first >= 0 && last >= first)
         emit dataChanged(index(first, 0), index(last, columnCount() - 1));
-    emit SummariesChanged();
+    SummariesMayHaveChanged();
 }
 
 void TGridRowsModel::ResetRows()
@@ -122,7 +122,7 @@ void TGridRowsModel::ResetRows()
     beginResetModel();
     Rebuild();
     endResetModel();
-    emit SummariesChanged();
+    SummariesMayHaveChanged();
 }
 
 QString TGridRowsModel::RowKey(int row) const
@@ -142,8 +142,9 @@ void TGridRowsModel::RelayoutRows()
         beginResetModel();
         FOrder = std::move(order);
         FLayout = std::move(layout);
+        ClearSummaryTexts();
         endResetModel();
-        emit SummariesChanged();
+        SummariesMayHaveChanged();
         return;
     }
     emit layoutAboutToBeChanged();
@@ -154,6 +155,7 @@ void TGridRowsModel::RelayoutRows()
         keys << RowKey(index.row());
     FOrder = std::move(order);
     FLayout = std::move(layout);
+    ClearSummaryTexts();
     QHash<QString, int> rowOfKey;
     for (int row = 0; row < FLayout.Rows.size(); ++row)
         rowOfKey.insert(RowKey(row), row);
@@ -165,13 +167,27 @@ void TGridRowsModel::RelayoutRows()
     }
     changePersistentIndexList(before, after);
     emit layoutChanged();
-    emit SummariesChanged();
+    SummariesMayHaveChanged();
 }
 
 void TGridRowsModel::Rebuild()
 {
     FOrder = SortedOrder();
     FLayout = BuildLayout(FOrder);
+    ClearSummaryTexts();
+}
+
+// Summaries add up many records; they are worked out once per change, not once per paint.
+void TGridRowsModel::ClearSummaryTexts()
+{
+    FFooterTexts.clear();
+    FGroupTexts.clear();
+}
+
+void TGridRowsModel::SummariesMayHaveChanged()
+{
+    ClearSummaryTexts();
+    emit SummariesChanged();
 }
 
 QVector<int> TGridRowsModel::SortedOrder() const
@@ -326,6 +342,7 @@ void TGridRowsModel::SetExpanded(int row, bool expanded)
         else
             beginRemoveRows(QModelIndex(), row + 1, row + changed);
         FLayout = std::move(next);
+        ClearSummaryTexts();
         if (expanded)
             endInsertRows();
         else
@@ -368,7 +385,11 @@ QString TGridRowsModel::GroupRowText(int row) const
 {
     if (!IsGroupRow(row))
         return {};
-    const TGroup& group = FLayout.Groups[FLayout.Rows[row].Group];
+    const int groupIndex = FLayout.Rows[row].Group;
+    const auto known = FGroupTexts.constFind(groupIndex);
+    if (known != FGroupTexts.constEnd())
+        return *known;
+    const TGroup& group = FLayout.Groups[groupIndex];
     const TGridColumn* column = Column(group.Column);
     QString text =
         (column ? column->Caption() : QString()) + " : " + CellText(FOrder[group.First], group.Column);
@@ -379,24 +400,29 @@ QString TGridRowsModel::GroupRowText(int row) const
     }
     if (!summaries.isEmpty())
         text += " (" + summaries.join(", ") + ")";
+    FGroupTexts.insert(groupIndex, text);
     return text;
 }
 
 void TGridRowsModel::AddSummary(const TGridSummaryItem& item)
 {
     FSummaries << item;
+    SummariesMayHaveChanged();
     if (item.Place == TGridSummaryItem::GroupRow && !FLayout.Groups.isEmpty())
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
-    emit SummariesChanged();
 }
 
 QString TGridRowsModel::FooterText(int column) const
 {
+    const auto known = FFooterTexts.constFind(column);
+    if (known != FFooterTexts.constEnd())
+        return *known;
     QStringList texts;
     for (const TGridSummaryItem& item : FSummaries) {
         if (item.Place == TGridSummaryItem::Footer && item.Column == column)
             texts << SummaryText(item, 0, FOrder.size() - 1);
     }
+    FFooterTexts.insert(column, texts.join(", "));
     return texts.join(", ");
 }
 
@@ -473,10 +499,10 @@ void TGridRowsModel::ColumnsRemoved(int first, int last)
 
 void TGridRowsModel::ColumnLookChanged(int column)
 {
+    SummariesMayHaveChanged();
     emit headerDataChanged(Qt::Horizontal, column, column);
     if (rowCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
-    emit SummariesChanged();
 }
 
 int TGridRowsModel::rowCount(const QModelIndex& parent) const

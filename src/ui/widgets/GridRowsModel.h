@@ -3,6 +3,7 @@
 #include "ui/widgets/GridColumn.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
@@ -137,6 +138,8 @@ private:
     QString SummaryText(const TGridSummaryItem& item, int first, int last) const;
     double ColumnSum(int column, int first, int last) const;
     QString RowKey(int row) const;
+    void ClearSummaryTexts();
+    void SummariesMayHaveChanged();
 
     const TGridColumnList& FColumns;
     QPointer<QAbstractItemModel> FSource;
@@ -151,6 +154,8 @@ private:
     QVector<TGridSummaryItem> FSummaries;
     std::function<bool(int, int)> FBoldCell;
 
-    QVector<int> FOrder; // record indexes in displayed order, all groups expanded
-    TLayout FLayout;     // the rows shown, groups collapsed as the user left them
+    QVector<int> FOrder;                      // record indexes in displayed order, all groups expanded
+    TLayout FLayout;                          // the rows shown, groups collapsed as the user left them
+    mutable QHash<int, QString> FFooterTexts; // by column
+    mutable QHash<int, QString> FGroupTexts;  // by group
 };
