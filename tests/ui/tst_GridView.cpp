@@ -487,12 +487,14 @@ private slots:
     {
         TGridView view;
         view.AddColumn("colCode", "Code");
+        QSignalSpy focusChanges(&view, &TGridView::FocusedRecordChanged);
         {
             TVectorDataSource source(1, {{"A"}, {"B"}});
             view.SetDataSource(&source);
-            view.FocusFirstRow();
+            view.FocusLastRow();
             QCOMPARE(view.RowCount(), 2);
         }
+        QCOMPARE(focusChanges.count(), 1); // focusing, and no call while the source goes
         QCOMPARE(view.DataSource(), nullptr);
         QCOMPARE(view.RowCount(), 0);
         QCOMPARE(view.FocusedRecordIndex(), -1);

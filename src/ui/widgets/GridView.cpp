@@ -722,6 +722,12 @@ void TGridView::NotifyFocusedRecord()
 {
     if (IsUpdating())
         return;
+    if (!DataSource()) {
+        // Detached (the screen is freeing its data source): nothing for the screen to follow, and
+        // the screen may be half gone, so it is not called.
+        FNotifiedRecord = -1;
+        return;
+    }
     const int record = FocusedRecordIndex();
     if (record == FNotifiedRecord)
         return;
