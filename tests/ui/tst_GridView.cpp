@@ -231,6 +231,43 @@ private slots:
         QCOMPARE(grid.RecordOrder(), QVector<int>({0, 1, 2, 3, 4}));
     }
 
+    void groupRowsOpenAndClose_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("expanded");
+        QTest::newRow("right") << "right" << true;
+        QTest::newRow("left after right") << "right left" << false;
+        QTest::newRow("enter") << "enter" << true;
+        QTest::newRow("double-click") << "double-click" << true;
+    }
+
+    void groupRowsOpenAndClose()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, expanded);
+        TReservationGrid grid;
+        grid.View.SetEnterActsAsDoubleClick(true);
+        grid.View.GroupByColumn(colStatus);
+        QVERIFY(QTest::qWaitForWindowExposed(&grid.View));
+        grid.View.FocusRow(1); // Confirmed
+        QSignalSpy doubleClicks(&grid.View, &TGridView::RowDoubleClicked);
+        for (const QString& step : action.split(' ')) {
+            if (step == "right")
+                QTest::keyClick(grid.View.Table(), Qt::Key_Right);
+            else if (step == "left")
+                QTest::keyClick(grid.View.Table(), Qt::Key_Left);
+            else if (step == "enter")
+                QTest::keyClick(grid.View.Table(), Qt::Key_Return);
+            else
+                QTest::mouseDClick(grid.View.Table()->viewport(), Qt::LeftButton, {},
+                                   grid.CellPoint(1, colTotal));
+        }
+        QCOMPARE(grid.View.IsGroupExpanded(1), expanded);
+        QCOMPARE(grid.View.RowCount(), expanded ? 5 : 3);
+        QCOMPARE(grid.View.FocusedRow(), 1);
+        QCOMPARE(doubleClicks.count(), 0); // a group row is no record to open
+    }
+
     void groupRowsByApi_data()
     {
         QTest::addColumn<QVector<int>>("groupBy");
