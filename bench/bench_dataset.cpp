@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -106,6 +107,23 @@ int main(int argc, char** argv)
         }
         return sum;
     });
+    // Columns resolved once per result and then read by position, as the record readers do.
+    const qint64 byPosition = BestOf([&] {
+        double sum = 0;
+        module.OpenSQL(module.MainQuery(), sql);
+        TDataSet& data = module.MainQuery();
+        std::vector<int> columns;
+        for (const QString& name : names)
+            columns.push_back(data.FieldIndex(name));
+        for (; !data.Eof(); data.Next()) {
+            for (int c = 0; c < Columns; ++c) {
+                sum += c % 3 == 0   ? data.AsInteger(columns[c])
+                       : c % 3 == 1 ? data.AsString(columns[c]).size()
+                                    : data.AsFloat(columns[c]);
+            }
+        }
+        return sum;
+    });
     const auto walk = [&](bool countFirst) {
         double sum = 0;
         module.OpenSQL(module.MainQuery(), sql);
@@ -126,7 +144,9 @@ int main(int argc, char** argv)
 
     std::printf("%d rows x %d columns, best of %d runs\n", Rows, Columns, Runs);
     std::printf("bare forward-only QSqlQuery   %6lld ms\n", static_cast<long long>(raw));
-    std::printf("TDataSet, walked              %6lld ms  %.2fx\n", static_cast<long long>(walked),
+    std::printf("TDataSet, by column position  %6lld ms  %.2fx\n", static_cast<long long>(byPosition),
+                double(byPosition) / double(raw));
+    std::printf("TDataSet, walked by name      %6lld ms  %.2fx\n", static_cast<long long>(walked),
                 double(walked) / double(raw));
     std::printf("TDataSet, counted then walked %6lld ms  %.2fx\n", static_cast<long long>(counted),
                 double(counted) / double(raw));
