@@ -208,8 +208,11 @@ private slots:
         QWidget* header = grid.Header()->viewport();
         const QPoint box = header->mapFrom(&grid.View, grid.View.GroupByBox()->geometry().center());
 
+        QSignalSpy boxLit(grid.View.Header(), &TGridHeader::DropTargetHovered);
         Drag(header, grid.HeaderPoint(colStatus), box);
 
+        QCOMPARE(boxLit.count(), 2); // lit while the header is over it, dark after the drop
+        QCOMPARE(boxLit[0][0].toBool(), true);
         QCOMPARE(grid.View.GroupColumns(), QVector<int>({colStatus}));
         QCOMPARE(grid.View.VisibleColumns(), QVector<int>({colCode, colStatus, colTotal, colNights}));
         QCOMPARE(grid.View.SortColumn(), -1);

@@ -49,10 +49,26 @@ bool TGridHeader::OnSectionBorder(int x) const
     return x - left <= grip || right - x <= grip;
 }
 
+void TGridHeader::mouseMoveEvent(QMouseEvent* event)
+{
+    QHeaderView::mouseMoveEvent(event);
+    if (!FForwarding)
+        SetOverDropTarget(FPressedColumn >= 0 && OverDropTarget(event->position()));
+}
+
+void TGridHeader::SetOverDropTarget(bool over)
+{
+    if (over != FOverDropTarget) {
+        FOverDropTarget = over;
+        emit DropTargetHovered(over);
+    }
+}
+
 void TGridHeader::mouseReleaseEvent(QMouseEvent* event)
 {
     const int column = FPressedColumn;
     FPressedColumn = -1;
+    SetOverDropTarget(false);
     if (FForwarding || column < 0 || event->button() != Qt::LeftButton ||
         !OverDropTarget(event->position())) {
         QHeaderView::mouseReleaseEvent(event);

@@ -16,18 +16,23 @@ public:
 
 signals:
     void ColumnDroppedForGrouping(int column);
+    // A dragged header is over the group-by box (true) or has left it (false).
+    void DropTargetHovered(bool over);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     bool OverDropTarget(const QPointF& pos) const;
     bool OnSectionBorder(int x) const;
+    void SetOverDropTarget(bool over);
     void SendMouse(QEvent::Type type, const QPointF& pos, Qt::MouseButtons buttons);
 
     QPointer<QWidget> FDropTarget;
     int FPressedColumn = -1;
     QPointF FPressPos;
     bool FForwarding = false;
+    bool FOverDropTarget = false;
 };

@@ -70,6 +70,7 @@ void TGridView::ConnectParts()
     connect(FHeader, &QHeaderView::sectionResized, this, &TGridView::SectionResized);
     connect(FHeader, &TGridHeader::ColumnDroppedForGrouping, this, &TGridView::GroupByColumn);
     connect(FGroupByBox, &TGroupByBox::UngroupRequested, this, &TGridView::UngroupColumn);
+    connect(FHeader, &TGridHeader::DropTargetHovered, FGroupByBox, &TGroupByBox::SetDropHighlight);
     connect(FRows, &TGridRowsModel::SummariesChanged, FFooter, qOverload<>(&QWidget::update));
     connect(FRows, &QAbstractItemModel::modelAboutToBeReset, this, &TGridView::RememberFocusBeforeReset);
     connect(FRows, &QAbstractItemModel::modelReset, this, &TGridView::RestoreFocusAfterReset);

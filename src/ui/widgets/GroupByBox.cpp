@@ -47,9 +47,19 @@ QRect TGroupByBox::ItemRect(int column) const
     return {};
 }
 
+void TGroupByBox::SetDropHighlight(bool on)
+{
+    FDropHighlight = on;
+    update();
+}
+
 void TGroupByBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    if (FDropHighlight) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.drawRect(rect().adjusted(1, 1, -1, -1));
+    }
     if (FGroupColumns.isEmpty()) {
         painter.setPen(palette().color(QPalette::Light));
         painter.drawText(rect().adjusted(8, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter, FHintText);

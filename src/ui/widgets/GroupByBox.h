@@ -21,6 +21,10 @@ public:
 
     QSize sizeHint() const override;
 
+public slots:
+    // Lit while a header dragged over the box would be dropped on it.
+    void SetDropHighlight(bool on);
+
 signals:
     void UngroupRequested(int column);
 
@@ -36,4 +40,5 @@ private:
     QVector<int> FGroupColumns;
     QString FHintText;
     int FPressedColumn = -1;
+    bool FDropHighlight = false;
 };
