@@ -753,6 +753,20 @@ private slots:
         QCOMPARE(view.DisplayText(1, 2), QString("Cy"));
     }
 
+    void rowHeightIsFixedOrFollowsTheFont()
+    {
+        TReservationGrid grid;
+        QFont big = grid.View.font();
+        big.setPointSize(30);
+        grid.View.setFont(big);
+        QCOMPARE(grid.View.RowHeight(), QFontMetrics(big).height() + 6);
+        grid.View.SetRowHeight(50);
+        QVERIFY(QTest::qWaitForWindowExposed(&grid.View));
+        QCOMPARE(grid.View.Table()->rowHeight(3), 50);
+        grid.View.setFont(QFont());
+        QCOMPARE(grid.View.Table()->rowHeight(3), 50);
+    }
+
     void cellHintsShowTheFullTextOfCutCells()
     {
         TVectorDataSource source(2, {{"A long guest name that does not fit", "Short"}});

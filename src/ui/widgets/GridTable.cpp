@@ -22,7 +22,33 @@ TGridTable::TGridTable(QWidget* parent) : QTableView(parent)
     verticalHeader()->hide();
     // Rows of one fixed height: thousands of rows scroll without measuring any of them.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    ApplyRowHeight();
+}
+
+void TGridTable::SetRowHeight(int pixels)
+{
+    FFixedRowHeight = qMax(0, pixels);
+    ApplyRowHeight();
+}
+
+int TGridTable::RowHeight() const
+{
+    return verticalHeader()->defaultSectionSize();
+}
+
+void TGridTable::ApplyRowHeight()
+{
+    const int height = FFixedRowHeight > 0 ? FFixedRowHeight : fontMetrics().height() + 6;
+    QHeaderView* rows = verticalHeader();
+    rows->setMinimumSectionSize(qMin(rows->minimumSectionSize(), height));
+    rows->setDefaultSectionSize(height);
+}
+
+void TGridTable::changeEvent(QEvent* event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        ApplyRowHeight();
 }
 
 TGridRowsModel* TGridTable::RowsModel() const

@@ -15,6 +15,10 @@ public:
 
     TGridRowsModel* RowsModel() const;
 
+    // Every row has this height; 0 follows the font.
+    void SetRowHeight(int pixels);
+    int RowHeight() const;
+
     // Text shown in an empty grid; empty shows nothing.
     QString EmptyText() const { return FEmptyText; }
     void SetEmptyText(const QString& text);
@@ -56,14 +60,17 @@ protected:
     bool viewportEvent(QEvent* event) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     bool IsFocusableColumn(int column) const;
     int FocusableColumnNear(int column, int step) const;
     bool HandleGroupKey(QKeyEvent* event);
+    void ApplyRowHeight();
 
     QString FEmptyText;
     bool FCellHints = true;
     bool FEnterActivates = false;
+    int FFixedRowHeight = 0;
     std::function<bool(QKeyEvent*)> FKeyHandler;
 };

@@ -353,14 +353,12 @@ void TGridView::SetColumnAutoWidth(bool on)
 
 void TGridView::SetRowHeight(int pixels)
 {
-    QHeaderView* rows = FTable->verticalHeader();
-    rows->setMinimumSectionSize(qMin(rows->minimumSectionSize(), pixels));
-    rows->setDefaultSectionSize(pixels);
+    FTable->SetRowHeight(pixels);
 }
 
 int TGridView::RowHeight() const
 {
-    return FTable->verticalHeader()->defaultSectionSize();
+    return FTable->RowHeight();
 }
 
 void TGridView::SetShowFooter(bool on)

@@ -74,6 +74,7 @@ public:
     // The visible columns share the grid's width, in proportion to their widths.
     void SetColumnAutoWidth(bool on);
     bool ColumnAutoWidth() const { return FAutoWidth; }
+    // Rows of a fixed height in pixels; 0 fits them to the font.
     void SetRowHeight(int pixels);
     int RowHeight() const;
     void SetShowFooter(bool on);
