@@ -8,6 +8,11 @@
 
 namespace {
 
+bool BreaksLine(const QString& text)
+{
+    return text.contains(u'\n') || text.contains(u'\r');
+}
+
 const QChar ByteOrderMark(0xFEFF);
 
 bool IsComment(const QString& trimmedLine)
@@ -157,6 +162,11 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
 {
     // A file that exists but cannot be read must not be replaced by one holding only this key.
     if (QFile::exists(FFileName) && !QFile(FFileName).open(QIODevice::ReadOnly))
+        throw EAppError(QStringLiteral("Unable to write to ") + FFileName);
+    // A line break would end the line early and let the rest of the text stand as keys or
+    // sections of their own (a currency symbol could rewrite DBName): such a value is refused.
+    if (BreaksLine(section) || BreaksLine(key) || BreaksLine(value) || key.contains(u'=') ||
+        section.contains(u']'))
         throw EAppError(QStringLiteral("Unable to write to ") + FFileName);
     TContent content = Load();
     const QString keyLine = key + u'=' + value;

@@ -224,6 +224,36 @@ private slots:
         }
         QVERIFY(!QDir(folder).exists());
     }
+
+    void writeRefusesTextThatWouldBreakTheLine_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("value with a new line") << "Config"
+                                               << "Currency"
+                                               << "$\nDBName=other.db";
+        QTest::newRow("value with a carriage return") << "Config"
+                                                      << "Currency"
+                                                      << "$\r[Admin]";
+        QTest::newRow("key with an equals sign") << "Config"
+                                                 << "DBName=x"
+                                                 << "1";
+        QTest::newRow("section with a bracket") << "Config]\n[X"
+                                                << "k"
+                                                << "1";
+    }
+
+    void writeRefusesTextThatWouldBreakTheLine()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        WriteText(IniPath(), "[Config]\nDBName=a.db\n");
+        TIniFile ini(IniPath());
+        QVERIFY_THROWS_EXCEPTION(EAppError, ini.WriteString(section, key, value));
+        QCOMPARE(ReadText(IniPath()), QByteArray("[Config]\nDBName=a.db\n"));
+    }
 };
 
 OSTRAKON_TEST(TestIniFile);
