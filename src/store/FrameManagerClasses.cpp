@@ -1,0 +1,646 @@
+#include "store/FrameManagerClasses.h"
+
+#include "core/AppErrors.h"
+#include "core/ConfigManagerClasses.h"
+#include "core/HashClasses.h"
+#include "core/HashStrDSClasses.h"
+#include "core/MainDM.h"
+#include "store/GUIDUtils.h"
+#include "store/LookupDSClasses.h"
+#include "store/MD5Utils.h"
+#include "store/RecordFields.h"
+#include "store/ReportDSClasses.h"
+#include "store/ReservationDSClasses.h"
+#include "store/ReservationRoomGuestDSClasses.h"
+#include "store/RoomDSClasses.h"
+#include "store/RoomSearchDSClasses.h"
+#include "store/RoomTypeDSClasses.h"
+#include "store/SqlDialect.h"
+#include "store/SysUserDSClasses.h"
+
+#include <QHash>
+#include <QStringList>
+#include <cmath>
+
+TFrameManager* FrameManager = nullptr;
+
+namespace {
+
+const int CancelStatus = 5;
+
+// Text values are bound as text even when empty: a null QString would be stored as NULL.
+QVariant TextValue(const QString& text)
+{
+    return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
+}
+
+// Leading and trailing blanks and control characters go; inner ones stay.
+QString TrimBlanksAndControls(const QString& text)
+{
+    int first = 0;
+    int last = text.size() - 1;
+    while (first <= last && text.at(first).unicode() <= ' ')
+        ++first;
+    while (last >= first && text.at(last).unicode() <= ' ')
+        --last;
+    return text.mid(first, last - first + 1);
+}
+
+// A whole day of a date-time value, truncated toward zero.
+TDateTime WholeDay(TDateTime value)
+{
+    return std::trunc(value);
+}
+
+// One column a save writes, with the value bound for it.
+struct TColumnValue {
+    QString Name;
+    QVariant Value;
+};
+using TColumnValues = std::vector<TColumnValue>;
+
+TColumnValue Text(const char* name, const QString& value)
+{
+    return {QLatin1String(name), TextValue(value)};
+}
+TColumnValue DateTime(const char* name, const QString& value)
+{
+    return {QLatin1String(name), TSqlDialect::DateTimeValue(value)};
+}
+TColumnValue Integer(const char* name, int value)
+{
+    return {QLatin1String(name), value};
+}
+TColumnValue Float(const char* name, double value)
+{
+    return {QLatin1String(name), value};
+}
+
+QString UpdateStatement(const QString& table, const TColumnValues& columns)
+{
+    QStringList assignments;
+    for (const TColumnValue& column : columns)
+        assignments << TSqlDialect::QuoteIdentifier(column.Name) + QStringLiteral(" = ?");
+    return QStringLiteral("Update %1 Set %2 Where IsDelete = 0 And ID = ? ").arg(table, assignments.join(", "));
+}
+
+QString InsertStatement(const QString& table, const TColumnValues& columns)
+{
+    QStringList names;
+    QStringList marks;
+    for (const TColumnValue& column : columns) {
+        names << TSqlDialect::QuoteIdentifier(column.Name);
+        marks << QStringLiteral("?");
+    }
+    return QStringLiteral("Insert Into %1(%2) Values(%3) ").arg(table, names.join(", "), marks.join(", "));
+}
+
+QVariantList ValuesOf(const TColumnValues& columns)
+{
+    QVariantList values;
+    values.reserve(static_cast<int>(columns.size()) + 1);
+    for (const TColumnValue& column : columns)
+        values << column.Value;
+    return values;
+}
+
+// The record-writing procedure of every save: the live row with the record's ID is updated when
+// there is one, otherwise a row is inserted. The columns are written in the order given.
+void WriteRecord(TFrameManager& manager, const QString& table, const QString& selectLiveRow, const QString& id,
+                 const TColumnValues& columns)
+{
+    manager.Query(selectLiveRow, {TextValue(id)});
+    const bool found = manager.MainQuery().RecordCount() > 0;
+    QVariantList values = ValuesOf(columns);
+    if (found) {
+        values << TextValue(id);
+        manager.Execute(UpdateStatement(table, columns), values);
+    } else {
+        manager.Execute(InsertStatement(table, columns), values);
+    }
+}
+
+bool HasRows(TFrameManager& manager, const QString& sql, const QVariantList& params)
+{
+    manager.Query(sql, params);
+    return manager.MainQuery().RecordCount() > 0;
+}
+
+// Reads the occupation of every night of the range in one statement and puts each guest name
+// into its room's entry for the night. A night matches only occupation stored at that day's
+// midnight, as an equality test per night would; rows of rooms not in the list are ignored. Two
+// rows for one room and night (a double booking) show both guests, earliest booking first.
+void FillRoomSearchNights(TFrameManager& manager, TRoomSearchList& list, TDateTime firstNight, int nights)
+{
+    QHash<QString, int> nightByDay;
+    for (int night = 0; night < nights; ++night)
+        nightByDay.insert(TSqlDialect::DayValue(firstNight + night), night);
+    // The first room with an ID takes that ID's occupation, as a scan from the start would.
+    QHash<QString, int> roomByID;
+    for (int i = list.Count() - 1; i >= 0; --i)
+        roomByID.insert(list.Items(i)->ID(), i);
+    std::vector<bool> taken(static_cast<size_t>(list.Count()) * static_cast<size_t>(nights), false);
+
+    manager.Query(QStringLiteral("Select GuestName, RoomID, BookTime From RoomOccupation Where IsDelete = 0 "
+                                 "And BookTime >= ? And BookTime <= ? "
+                                 "And RoomID In (Select ID From Room Where IsDelete = 0) "
+                                 "Order By BookTime, RoomID, OccupationID "),
+                  {TSqlDialect::DayValue(firstNight), TSqlDialect::DayValue(firstNight + nights - 1)});
+    TDataSet& rows = manager.MainQuery();
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+        const auto night = nightByDay.constFind(rows.AsString(2));
+        const auto room = roomByID.constFind(rows.AsString(1));
+        if (night == nightByDay.constEnd() || room == roomByID.constEnd())
+            continue;
+        const size_t cell = static_cast<size_t>(*room) * static_cast<size_t>(nights) + static_cast<size_t>(*night);
+        QString& entry = list.Items(*room)->Days()[*night];
+        entry = taken[cell] ? entry + QStringLiteral(" / ") + rows.AsString(0) : rows.AsString(0);
+        taken[cell] = true;
+    }
+}
+
+const QStringList& LeadTimeDateColumns()
+{
+    static const QStringList columns{QStringLiteral("Reservation.BookTime"),
+                                     QStringLiteral("Reservation.CheckInDate"),
+                                     QStringLiteral("Reservation.CheckOutDate")};
+    return columns;
+}
+
+} // namespace
+
+// --- construction and statement runners ---------------------------------------------------
+
+TFrameManager::TFrameManager() : FCurrentUser(std::make_unique<TSysUser>()), FCaptions(std::make_unique<THashTable>())
+{
+    MainDataModule->Connect();
+    try {
+        LoadUsers();
+        LoadCaptions();
+    } catch (...) {
+        MainDataModule->Disconnect();
+        throw;
+    }
+}
+
+TFrameManager::~TFrameManager()
+{
+    FCurrentUser.reset();
+    FUsers.reset();
+    FCaptions.reset();
+    MainDataModule->Disconnect();
+}
+
+void TFrameManager::Query(const QString& sql, const QVariantList& params)
+{
+    MainDataModule->OpenSQL(MainQuery(), sql, params);
+}
+
+void TFrameManager::Execute(const QString& sql, const QVariantList& params)
+{
+    MainDataModule->ExecSQL(MainQuery(), sql, params);
+}
+
+TDataSet& TFrameManager::MainQuery() const
+{
+    return MainDataModule->MainQuery();
+}
+
+// --- users -----------------------------------------------------------------------------------
+
+TSysUserList* TFrameManager::LoadUsers()
+{
+    FUsers = std::make_unique<TSysUserList>();
+    try {
+        Query(QStringLiteral("Select * From SysUser Where IsDelete = 0 "));
+        FillListFromDataSet<TSysUser>(*FUsers, MainQuery());
+    } catch (...) {
+        // A database that cannot be read is told apart only by having no users.
+    }
+    if (FUsers->Count() == 0)
+        throw EDatabaseError(QStringLiteral("database error"));
+    return FUsers.get();
+}
+
+TSysUser* TFrameManager::CurrentUser() const
+{
+    return FCurrentUser.get();
+}
+
+TSysUserList* TFrameManager::Users() const
+{
+    return FUsers.get();
+}
+
+QString TFrameManager::Login(const QString& userID, const QString& password)
+{
+    try {
+        Query(QStringLiteral("Select * From SysUser Where IsDelete = 0 And ID = ? And %1 = ? ")
+                  .arg(TSqlDialect::QuoteIdentifier(QStringLiteral("Password"))),
+              {TextValue(userID), MD5Hex(password)});
+        if (MainQuery().RecordCount() == 1) {
+            TSysUser user;
+            user.LoadFromDataSet(MainQuery());
+            FCurrentUser->Assign(user);
+            return userID;
+        }
+    } catch (...) {
+        // A failed login is an empty result, whatever the cause.
+    }
+    return QString();
+}
+
+void TFrameManager::ChangePassword(const QString& oldPassword, const QString& newPassword)
+{
+    const QString password = TSqlDialect::QuoteIdentifier(QStringLiteral("Password"));
+    Query(QStringLiteral("Select ID From SysUser Where IsDelete = 0 And ID = ? And %1 = ? ").arg(password),
+          {TextValue(FCurrentUser->ID()), MD5Hex(oldPassword)});
+    if (MainQuery().RecordCount() != 1)
+        throw EAppError(QString());
+    Execute(QStringLiteral("Update SysUser Set %1 = ? Where ID = ? ").arg(password),
+            {MD5Hex(newPassword), TextValue(FCurrentUser->ID())});
+}
+
+void TFrameManager::LoadUserList(TSysUserList& list, const QString& filter)
+{
+    QString sql = QStringLiteral("Select * From SysUser Where IsDelete = 0 ");
+    QVariantList params;
+    if (!filter.isEmpty()) {
+        sql += QStringLiteral("And Name Like ? ");
+        params << filter + QLatin1Char('%');
+    }
+    Query(sql, params);
+    FillListFromDataSet<TSysUser>(list, MainQuery());
+}
+
+bool TFrameManager::UserNameExists(const QString& id, const QString& name)
+{
+    return HasRows(*this, QStringLiteral("Select ID From SysUser Where IsDelete = 0 And ID <> ? And Name = ? "),
+                   {TextValue(id), TextValue(name)});
+}
+
+void TFrameManager::SaveUser(TSysUser& user)
+{
+    if (user.ID().isEmpty())
+        user.SetID(NewGUIDString());
+    WriteRecord(*this, QStringLiteral("SysUser"), QStringLiteral("Select * From SysUser Where IsDelete = 0 And ID = ? "),
+                user.ID(),
+                {Text("ID", user.ID()), Text("Name", user.Name()), Text("Code", user.Code()),
+                 Text("Password", user.Password()), Text("Phone", user.Phone()), Integer("Status", user.Status()),
+                 Integer("RoleID", user.RoleID())});
+}
+
+void TFrameManager::DeleteUser(const QString& id)
+{
+    Execute(QStringLiteral("Update SysUser Set IsDelete = 1 Where ID = ? "), {TextValue(id)});
+}
+
+// --- room types, rooms, lookup items -------------------------------------------------------
+
+void TFrameManager::LoadRoomTypes(TRoomTypeList& list, const QString& filter)
+{
+    QString sql = QStringLiteral("Select * From RoomType Where IsDelete = 0 ");
+    QVariantList params;
+    const QString trimmed = TrimBlanksAndControls(filter);
+    if (!trimmed.isEmpty()) {
+        sql += QStringLiteral("And Name Like ? ");
+        params << QLatin1Char('%') + trimmed + QLatin1Char('%');
+    }
+    Query(sql, params);
+    FillListFromDataSet<TRoomType>(list, MainQuery());
+}
+
+bool TFrameManager::RoomTypeNameExists(const QString& id, const QString& name)
+{
+    return HasRows(*this, QStringLiteral("Select ID From RoomType Where IsDelete = 0 And ID <> ? And Name = ? "),
+                   {TextValue(id), TextValue(name)});
+}
+
+void TFrameManager::SaveRoomType(TRoomType& roomType)
+{
+    if (roomType.ID().isEmpty())
+        roomType.SetID(NewGUIDString());
+    roomType.SetUpdateTime(NowStamp());
+    WriteRecord(*this, QStringLiteral("RoomType"), QStringLiteral("Select * From RoomType Where IsDelete = 0 And ID = ?"),
+                roomType.ID(),
+                {Text("ID", roomType.ID()), Text("Name", roomType.Name()),
+                 DateTime("UpdateTime", roomType.UpdateTime()), Integer("IsDelete", roomType.IsDelete())});
+}
+
+bool TFrameManager::DeleteRoomType(const QString& id)
+{
+    Query(QStringLiteral("Select Count(ID) From Room Where IsDelete = 0 And RoomTypeID = ? "), {TextValue(id)});
+    if (MainQuery().AsInteger(0) > 0)
+        return false;
+    Execute(QStringLiteral("Update RoomType Set IsDelete = 1 Where ID = ? "), {TextValue(id)});
+    return true;
+}
+
+bool TFrameManager::RoomNameExists(const QString& id, const QString& name)
+{
+    return HasRows(*this, QStringLiteral("Select ID From Room Where IsDelete = 0 And ID <> ? And Name = ? "),
+                   {TextValue(id), TextValue(name)});
+}
+
+void TFrameManager::SaveRoom(TRoom& room)
+{
+    if (room.ID().isEmpty())
+        room.SetID(NewGUIDString());
+    room.SetUpdateTime(NowStamp());
+    WriteRecord(*this, QStringLiteral("Room"), QStringLiteral("Select * From Room Where IsDelete = 0 And ID = ? "),
+                room.ID(),
+                {Text("ID", room.ID()), Text("Name", room.Name()), Text("Phone", room.Phone()),
+                 Text("RoomTypeID", room.RoomTypeID()), Text("RoomType", room.RoomType()),
+                 Text("RoomSize", room.RoomSize()), Integer("Status", room.Status()),
+                 Text("Description", room.Description()), DateTime("UpdateTime", room.UpdateTime()),
+                 Integer("IsDelete", room.IsDelete())});
+}
+
+void TFrameManager::DeleteRoom(const QString& id)
+{
+    Execute(QStringLiteral("Update Room Set IsDelete = 1 Where ID = ? "), {TextValue(id)});
+}
+
+void TFrameManager::LoadLookups(TLookupList& list, int lookupKind)
+{
+    list.Clear();
+    try {
+        Query(QStringLiteral("Select * From Lookup Where IsDelete = 0 And LookupID = ? "), {lookupKind});
+        FillListFromDataSet<TLookup>(list, MainQuery());
+    } catch (...) {
+        // A list of choices that cannot be read is offered as far as it was read.
+    }
+}
+
+bool TFrameManager::LookupNameExists(const QString& id, int lookupKind, const QString& name)
+{
+    return HasRows(*this,
+        QStringLiteral("Select ID From Lookup Where IsDelete = 0 And ID <> ? And LookupID = ? And Name = ? "),
+        {TextValue(id), lookupKind, TextValue(name)});
+}
+
+void TFrameManager::SaveLookup(TLookup& lookup)
+{
+    if (lookup.ID().isEmpty())
+        lookup.SetID(NewGUIDString());
+    WriteRecord(*this, QStringLiteral("Lookup"), QStringLiteral("Select * From Lookup Where IsDelete = 0 And ID = ? "),
+                lookup.ID(),
+                {Text("ID", lookup.ID()), Text("Name", lookup.Name()), Text("Code", lookup.Code()),
+                 Text("Description", lookup.Description()), Integer("IsSystem", lookup.IsSystem()),
+                 Integer("LookupID", lookup.LookupID())});
+}
+
+void TFrameManager::DeleteLookup(const QString& id)
+{
+    Execute(QStringLiteral("Update Lookup Set IsDelete = 1 Where ID = ? "), {TextValue(id)});
+}
+
+// --- reservations and occupation -----------------------------------------------------------
+
+void TFrameManager::LoadReservations(TReservationList& list, TDateTime fromDate, TDateTime toDate)
+{
+    Query(QStringLiteral("Select * From Reservation Where IsDelete = 0 And (BookTime Between ? And ?) "),
+          {TSqlDialect::DayStart(fromDate), TSqlDialect::DayEnd(toDate)});
+    FillListFromDataSet<TReservation>(list, MainQuery());
+}
+
+void TFrameManager::SaveReservation(TReservation& r)
+{
+    if (r.ID().isEmpty())
+        r.SetID(NewGUIDString());
+    r.SetUpdateTime(NowStamp());
+    WriteRecord(*this, QStringLiteral("Reservation"),
+                QStringLiteral("Select * From Reservation Where IsDelete = 0 And ID = ?"), r.ID(),
+                {Text("ID", r.ID()),
+                 Text("Code", r.Code()),
+                 Integer("Status", r.Status()),
+                 DateTime("CheckInDate", r.CheckInDate()),
+                 DateTime("CheckOutDate", r.CheckOutDate()),
+                 Integer("DayNum", r.DayNum()),
+                 Integer("RoomNum", r.RoomNum()),
+                 Integer("AdultNum", r.AdultNum()),
+                 Integer("ChildNum", r.ChildNum()),
+                 Integer("HasCar", r.HasCar()),
+                 Text("GuestTitle", r.GuestTitle()),
+                 Text("FirstName", r.FirstName()),
+                 Text("MiddleName", r.MiddleName()),
+                 Text("LastName", r.LastName()),
+                 Text("CompanyName", r.CompanyName()),
+                 Text("HouseNo", r.HouseNo()),
+                 Text("Address1", r.Address1()),
+                 Text("Address2", r.Address2()),
+                 Text("City", r.City()),
+                 Text("Country", r.Country()),
+                 Text("PostCode", r.PostCode()),
+                 Text("Phone", r.Phone()),
+                 Text("Email", r.Email()),
+                 Text("PayMethodID", r.PayMethodID()),
+                 Text("PayMethod", r.PayMethod()),
+                 Text("NameOnCard", r.NameOnCard()),
+                 Text("CardNo", r.CardNo()),
+                 Text("SecurityCode", r.SecurityCode()),
+                 Integer("ExpireYear", r.ExpireYear()),
+                 Integer("ExpireMonth", r.ExpireMonth()),
+                 Text("ReferNo", r.ReferNo()),
+                 Float("Total", r.Total()),
+                 Float("Discount", r.Discount()),
+                 Float("Tax", r.Tax()),
+                 Float("FinalTotal", r.FinalTotal()),
+                 Float("Paid", r.Paid()),
+                 Float("Balance", r.Balance()),
+                 Text("InvoiceNo", r.InvoiceNo()),
+                 Text("SpecialDetails", r.SpecialDetails()),
+                 DateTime("BookTime", r.BookTime()),
+                 DateTime("UpdateTime", r.UpdateTime()),
+                 Integer("IsDelete", r.IsDelete())});
+}
+
+void TFrameManager::DeleteReservation(const QString& id)
+{
+    // Both or neither: occupation left behind by a deleted reservation would block its rooms.
+    TTransaction transaction(*MainDataModule);
+    Execute(QStringLiteral("Update Reservation Set IsDelete = 1 Where ID = ? "), {TextValue(id)});
+    Execute(QStringLiteral("Delete From RoomOccupation Where ReservationID = ? "), {TextValue(id)});
+    transaction.Commit();
+}
+
+void TFrameManager::LoadReservationRoomGuests(TReservationRoomGuestList& list, const QString& reservationID)
+{
+    Query(QStringLiteral("Select * From ReservationRoomGuest Where IsDelete = 0 And ReservationID = ? "),
+          {TextValue(reservationID)});
+    FillListFromDataSet<TReservationRoomGuest>(list, MainQuery());
+}
+
+void TFrameManager::SaveReservationRoomGuests(TReservationRoomGuestList& lines, TReservation& reservation)
+{
+    // The lines and the occupation are rewritten as a whole: an error leaves the stored ones as
+    // they were rather than half of each.
+    TTransaction transaction(*MainDataModule);
+    const QVariant reservationID = TextValue(reservation.ID());
+    Execute(QStringLiteral("Delete From ReservationRoomGuest Where ReservationID = ? "), {reservationID});
+    Execute(QStringLiteral("Delete From RoomOccupation Where ReservationID = ? "), {reservationID});
+    const TDateTime checkIn = ParseDateTimeYMD(reservation.CheckInDate());
+    const TDateTime checkOut = ParseDateTimeYMD(reservation.CheckOutDate());
+    for (int i = 0; i < lines.Count(); ++i) {
+        TReservationRoomGuest& line = *lines.Items(i);
+        line.SetReservationID(reservation.ID());
+        if (line.ID().isEmpty())
+            line.SetID(NewGUIDString());
+        WriteRecord(*this, QStringLiteral("ReservationRoomGuest"),
+                    QStringLiteral("Select * From ReservationRoomGuest Where IsDelete = 0 And ID = ? "), line.ID(),
+                    {Text("ID", line.ID()), Text("ReservationID", line.ReservationID()),
+                     Text("RoomID", line.RoomID()), Text("Room", line.Room()),
+                     Text("RoomTypeID", line.RoomTypeID()), Text("RoomType", line.RoomType()),
+                     Text("GuestName", line.GuestName()), Text("Phone", line.Phone()),
+                     Text("Email", line.Email()), Integer("AdultNum", line.AdultNum()),
+                     Integer("ChildNum", line.ChildNum()), DateTime("UpdateTime", line.UpdateTime()),
+                     Integer("IsDelete", line.IsDelete())});
+        if (reservation.Status() != CancelStatus)
+            AddOccupation(line.RoomID(), reservation.ID(), checkIn, checkOut, line.GuestName());
+    }
+    transaction.Commit();
+}
+
+void TFrameManager::SaveReservationWithRoomGuests(TReservation& reservation, TReservationRoomGuestList& lines)
+{
+    TTransaction transaction(*MainDataModule);
+    SaveReservation(reservation);
+    SaveReservationRoomGuests(lines, reservation);
+    transaction.Commit();
+}
+
+void TFrameManager::AddOccupation(const QString& roomID, const QString& reservationID, TDateTime checkIn,
+                                  TDateTime checkOut, const QString& guestName)
+{
+    // A stay from the 1st to the 4th occupies the nights of the 1st, 2nd and 3rd.
+    const TDateTime first = WholeDay(checkIn);
+    const TDateTime last = WholeDay(checkOut) - 1;
+    for (TDateTime night = first; night <= last; night += 1) {
+        Execute(QStringLiteral("Insert Into RoomOccupation(RoomID, BookTime, ReservationID, GuestName, IsDelete) "
+                               "Values(?, ?, ?, ?, 0) "),
+                {TextValue(roomID), TSqlDialect::DayValue(night), TextValue(reservationID), TextValue(guestName)});
+    }
+}
+
+// --- queries -------------------------------------------------------------------------------
+
+void TFrameManager::LoadRooms(TRoomList& list, const QString& filter, const QString& reservationID,
+                              TDateTime checkIn, TDateTime checkOut, const TReservationRoomGuestList* lines)
+{
+    QString sql = QStringLiteral("Select * From Room Where IsDelete = 0 ");
+    QVariantList params;
+    const QString trimmed = TrimBlanksAndControls(filter);
+    if (!trimmed.isEmpty()) {
+        // No wildcard is added: the filter matches a whole value unless the user types '%'.
+        sql += QStringLiteral("And (Name Like ? Or Phone Like ? Or RoomType Like ? Or Description Like ?) ");
+        params << trimmed << trimmed << trimmed << trimmed;
+    }
+    // A stay that began in the past is not checked: the rooms are already given out.
+    if (WholeDay(checkIn) >= Today() && WholeDay(checkOut) > WholeDay(checkIn)) {
+        sql += QStringLiteral("And ID Not In (Select RoomID From RoomOccupation Where BookTime >= ? And BookTime < ? "
+                              "And ReservationID <> ?) ");
+        params << TSqlDialect::DayValue(checkIn) << TSqlDialect::DayValue(checkOut) << TextValue(reservationID);
+    }
+    if (lines) {
+        for (int i = 0; i < lines->Count(); ++i) {
+            sql += QStringLiteral("And ID <> ? ");
+            params << TextValue(lines->Items(i)->RoomID());
+        }
+    }
+    Query(sql, params);
+    FillListFromDataSet<TRoom>(list, MainQuery());
+}
+
+void TFrameManager::LoadRoomSearch(TRoomSearchList& list, TDateTime startDate, TDateTime endDate)
+{
+    list.Clear();
+    if (endDate < startDate)
+        return;
+    const int nights = static_cast<int>(std::trunc(endDate - startDate)) + 1;
+
+    // The whole room list is read before the occupation statement runs: they share one query.
+    Query(QStringLiteral("Select * From Room Where IsDelete = 0 Order By Name "));
+    TDataSet& rooms = MainQuery();
+    for (rooms.First(); !rooms.Eof(); rooms.Next()) {
+        auto room = std::make_unique<TRoomSearch>();
+        room->SetID(rooms.FieldAsString(QStringLiteral("ID")));
+        room->SetName(rooms.FieldAsString(QStringLiteral("Name")));
+        room->SetRoomTypeID(rooms.FieldAsString(QStringLiteral("RoomTypeID")));
+        room->SetRoomType(rooms.FieldAsString(QStringLiteral("RoomType")));
+        for (int night = 0; night < nights; ++night)
+            room->Days() << QString();
+        list.Add(room.release());
+    }
+    FillRoomSearchNights(*this, list, WholeDay(startDate), nights);
+}
+
+void TFrameManager::LoadLeadTimeReport(TReportList& list, const QString& dateColumn, TDateTime fromDate,
+                                       TDateTime toDate)
+{
+    // The column name becomes part of the statement, so only the report's own choices pass.
+    if (!LeadTimeDateColumns().contains(dateColumn))
+        throw EAppError(QStringLiteral("Unknown date column '%1'").arg(dateColumn));
+    const QString leadTime = TSqlDialect::DayDifference(QStringLiteral("Reservation.BookTime"),
+                                                        QStringLiteral("Reservation.CheckInDate"));
+    const QString sql = QStringLiteral("Select %1 As LeadTime, Count(Reservation.ID) As CountID From Reservation "
+                                       "Where %2 Between ? And ? ")
+                            .arg(leadTime, dateColumn) +
+                        QStringLiteral("And Reservation.IsDelete = 0 And Reservation.Status <> 5 ") +
+                        QStringLiteral("Group By %1 ").arg(leadTime) +
+                        QStringLiteral("Order By Count(Reservation.ID) Desc ");
+    Query(sql, {TSqlDialect::DayStart(fromDate), TSqlDialect::DayEnd(toDate)});
+    list.Clear();
+    TDataSet& rows = MainQuery();
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+        auto row = std::make_unique<TReport>(list.Count() + 1);
+        row->Values() << rows.FieldAsString(QStringLiteral("LeadTime")) << rows.FieldAsString(QStringLiteral("CountID"));
+        list.Add(row.release());
+    }
+}
+
+int TFrameManager::NextNameCount(const QString& name)
+{
+    // Read and increment together, so that a failed update never hands out a number twice.
+    TTransaction transaction(*MainDataModule);
+    const QString count = TSqlDialect::QuoteIdentifier(QStringLiteral("Count"));
+    Query(QStringLiteral("Select %1 From NameCount Where Name = ? ").arg(count), {TextValue(name)});
+    int result = 1;
+    if (MainQuery().RecordCount() == 1) {
+        result = MainQuery().FieldAsInteger(QStringLiteral("Count"));
+        Execute(QStringLiteral("Update NameCount Set %1 = ? Where Name = ? ").arg(count), {result + 1, TextValue(name)});
+    } else {
+        Execute(QStringLiteral("Insert Into NameCount(Name, %1) Values(?, ?) ").arg(count), {TextValue(name), 2});
+    }
+    transaction.Commit();
+    return result;
+}
+
+// --- captions ------------------------------------------------------------------------------
+
+void TFrameManager::LoadCaptions()
+{
+    FCaptions->Clear();
+    const int language = ConfigManager->ReadInteger(QStringLiteral("Config"), QStringLiteral("LangIndex"), 1);
+    Query(QStringLiteral("Select SectionName, CaptionName, Value From SysCaption Where LangIndex = ? "), {language});
+    TDataSet& rows = MainQuery();
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+        auto caption = std::make_unique<THashStr>();
+        try {
+            caption->SetValue(rows.FieldAsString(QStringLiteral("Value")));
+            const QString key = rows.FieldAsString(QStringLiteral("SectionName")) + QLatin1Char('_') +
+                                rows.FieldAsString(QStringLiteral("CaptionName"));
+            FCaptions->Add(key, caption.release());
+        } catch (...) {
+            // A row that cannot be read is skipped; the others still load.
+        }
+    }
+}
+
+void TFrameManager::GetCaption(const QString& sectionName, const QString& captionName, QString& text,
+                               const QString& defaultText) const
+{
+    text = defaultText;
+    const auto* caption = static_cast<const THashStr*>(FCaptions->Get(sectionName + QLatin1Char('_') + captionName));
+    if (caption)
+        text = caption->Value();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "store/ListClasses.h"
+#include "store/RecordFields.h"
+
+// A room of the hotel (table Room). Status 0 is "Available", anything else "Unavailable".
+class TRoom {
+public:
+    TRoom() = default;
+    virtual ~TRoom() = default;
+
+    void LoadFromDataSet(const TDataSet& dataSet);
+    void Assign(const TRoom& other);
+    static const TFieldBindings<TRoom>& Fields();
+
+    OSTRAKON_FIELD(QString, ID)
+    OSTRAKON_FIELD(QString, Name)
+    OSTRAKON_FIELD(QString, Phone)
+    OSTRAKON_FIELD(QString, RoomTypeID)
+    OSTRAKON_FIELD(QString, RoomType)
+    OSTRAKON_FIELD(QString, RoomSize)
+    OSTRAKON_FIELD(int, Status)
+    OSTRAKON_FIELD(QString, Description)
+    OSTRAKON_FIELD(QString, UpdateTime)
+    OSTRAKON_FIELD(int, IsDelete)
+};
+
+class TRoomList : public TOwningList<TRoom> {
+public:
+    using TOwningList<TRoom>::Delete;
+};

@@ -1,0 +1,23 @@
+#include "store/RoomTypeDSClasses.h"
+
+void TRoomType::LoadFromDataSet(const TDataSet& dataSet)
+{
+    TRecordReader<TRoomType>(dataSet).Read(*this);
+}
+
+void TRoomType::Assign(const TRoomType& other)
+{
+    *this = other;
+}
+
+const TFieldBindings<TRoomType>& TRoomType::Fields()
+{
+    using R = TRoomType;
+    static const TFieldBindings<R> fields{
+        TextField<R>("ID", &R::FID),
+        TextField<R>("Name", &R::FName),
+        DateTimeField<R>("UpdateTime", &R::FUpdateTime),
+        IntegerField<R>("IsDelete", &R::FIsDelete),
+    };
+    return fields;
+}

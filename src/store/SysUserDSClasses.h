@@ -1,0 +1,29 @@
+#pragma once
+
+#include "store/ListClasses.h"
+#include "store/RecordFields.h"
+
+// A staff account (table SysUser). Password holds the MD5Hex digest, never the password itself.
+class TSysUser {
+public:
+    TSysUser() = default;
+    virtual ~TSysUser() = default;
+
+    void LoadFromDataSet(const TDataSet& dataSet);
+    void Assign(const TSysUser& other);
+    static const TFieldBindings<TSysUser>& Fields();
+
+    OSTRAKON_FIELD(QString, ID)
+    OSTRAKON_FIELD(QString, Name)
+    OSTRAKON_FIELD(QString, Code)
+    OSTRAKON_FIELD(QString, Password)
+    OSTRAKON_FIELD(QString, Phone)
+    OSTRAKON_FIELD(int, Status)
+    OSTRAKON_FIELD(int, RoleID)
+    OSTRAKON_FIELD(int, IsDelete)
+};
+
+class TSysUserList : public TOwningList<TSysUser> {
+public:
+    using TOwningList<TSysUser>::Delete;
+};

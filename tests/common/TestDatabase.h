@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+// A fresh database for one test: a temporary data folder holding a new SQLite database made
+// from the schema and seed scripts (built-in administrator "Admin" with an empty password, the
+// six pay methods), and the program's globals created on it in start-up order:
+//
+//     ConfigManager   = new TConfigManager(<folder>)
+//     MainDataModule  = new TMainDataModule()
+//     FrameManager    = new TFrameManager()      (connects, loads users and captions)
+//
+// The destructor deletes them in reverse order, sets the globals back to null and removes the
+// folder. Typical use, one fixture per test function:
+//
+//     TTestDatabase db;
+//     db.Insert("RoomType", {{"ID", id}, {"Name", "Suite"}});
+//     FrameManager->LoadRoomTypes(list, "");
+//     QCOMPARE(db.Count("RoomType", "IsDelete = 0"), 1);
+//
+// Pass TTestDatabase::WithoutFrameManager to prepare rows (or break the database) before the
+// data manager starts, then call StartFrameManager(), which raises what its construction raises.
+// The helpers run on the connection's second query, which the program never uses, so they do
+// not disturb a result the data manager holds.
+class TTestDatabase {
+public:
+    enum TStart { WithFrameManager, WithoutFrameManager };
+
+    explicit TTestDatabase(TStart start = WithFrameManager);
+    ~TTestDatabase();
+    TTestDatabase(const TTestDatabase&) = delete;
+    TTestDatabase& operator=(const TTestDatabase&) = delete;
+
+    // The data folder, ending with '/', and the database file in it.
+    QString DataFolder() const;
+    QString DatabasePath() const;
+
+    void StartFrameManager();
+
+    // Runs a statement; values are bound to its '?' placeholders. Fails the test program with a
+    // clear message (EDatabaseError) when the statement is rejected.
+    void Exec(const QString& sql, const QVariantList& params = {});
+    // Inserts one row with the given columns.
+    void Insert(const QString& table, const QVariantMap& columns);
+    // Number of rows of the table matching the condition (all rows when it is empty).
+    int Count(const QString& table, const QString& where = QString(), const QVariantList& params = {});
+    // The first column of the first row of a SELECT as text (NULL reads as empty text), or a null
+    // QString when there is no row.
+    QString Value(const QString& sql, const QVariantList& params = {});
+
+    // A new identifier in the stored form.
+    static QString NewID();
+
+    // The built-in administrator's identifier.
+    static const char* const AdminID;
+
+private:
+    void ReleaseGlobals();
+
+    QTemporaryDir FFolder;
+};

@@ -1,0 +1,69 @@
+#pragma once
+
+// Small builders for the data manager tests: records saved through FrameManager, so that the
+// rows they leave are the rows the program itself would write.
+
+#include "store/DateUtils.h"
+#include "store/FrameManagerClasses.h"
+#include "store/ReservationDSClasses.h"
+#include "store/ReservationRoomGuestDSClasses.h"
+#include "store/RoomDSClasses.h"
+#include "store/RoomTypeDSClasses.h"
+
+#include <QDate>
+#include <QStringList>
+#include <algorithm>
+
+inline QString DayText(const QDate& day)
+{
+    return day.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+inline TRoom SaveTestRoom(const QString& name, const QString& roomType = QStringLiteral("Double"))
+{
+    TRoom room;
+    room.SetName(name);
+    room.SetRoomType(roomType);
+    FrameManager->SaveRoom(room);
+    return room;
+}
+
+// A saved reservation with one line per room, all guests named after the room.
+struct TTestBooking {
+    QString ID;
+    QStringList RoomIDs;
+};
+
+inline TTestBooking SaveTestBooking(const QList<TRoom>& rooms, const QDate& checkIn, const QDate& checkOut,
+                                    int status = 1, const QString& guestPrefix = QStringLiteral("Guest "))
+{
+    TReservation reservation;
+    reservation.SetStatus(status);
+    reservation.SetCheckInDate(DayText(checkIn));
+    reservation.SetCheckOutDate(DayText(checkOut));
+    reservation.SetBookTime(DayText(checkIn.addDays(-3)));
+    TReservationRoomGuestList lines;
+    TTestBooking booking;
+    for (const TRoom& room : rooms) {
+        auto* line = new TReservationRoomGuest;
+        line->SetRoomID(room.ID());
+        line->SetRoom(room.Name());
+        line->SetGuestName(guestPrefix + room.Name());
+        line->SetAdultNum(1);
+        lines.Add(line);
+        booking.RoomIDs << room.ID();
+    }
+    FrameManager->SaveReservationWithRoomGuests(reservation, lines);
+    booking.ID = reservation.ID();
+    return booking;
+}
+
+// The names of a list's items, sorted, for comparing lists loaded in the store's order.
+template <typename L> QStringList SortedNames(const L& list)
+{
+    QStringList names;
+    for (int i = 0; i < list.Count(); ++i)
+        names << list.Items(i)->Name();
+    std::sort(names.begin(), names.end());
+    return names;
+}

@@ -1,0 +1,238 @@
+#include "common/TestDatabase.h"
+#include "common/TestRegistry.h"
+#include "store/StoreTestHelpers.h"
+
+#include "core/AppErrors.h"
+#include "store/FrameManagerClasses.h"
+#include "store/MD5Utils.h"
+#include "store/SysUserDSClasses.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+const QString EmptyDigest = QStringLiteral("D41D8CD98F00B204E9800998ECF8427E");
+
+QString InsertUser(TTestDatabase& db, const QString& name, const QString& password = QString(), int isDelete = 0)
+{
+    const QString id = TTestDatabase::NewID();
+    db.Insert("SysUser", {{"ID", id},
+                          {"Name", name},
+                          {"Password", MD5Hex(password)},
+                          {"Status", 1},
+                          {"RoleID", 1},
+                          {"IsDelete", isDelete}});
+    return id;
+}
+
+} // namespace
+
+class TFrameManagerUsersTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void constructionNeedsALiveUser_data()
+    {
+        QTest::addColumn<QString>("breakage");
+        QTest::newRow("every user deleted") << "Update SysUser Set IsDelete = 1";
+        QTest::newRow("no user at all") << "Delete From SysUser";
+        QTest::newRow("no user table") << "Drop Table SysUser";
+    }
+
+    void constructionNeedsALiveUser()
+    {
+        QFETCH(QString, breakage);
+        TTestDatabase db(TTestDatabase::WithoutFrameManager);
+        db.Exec(breakage);
+        try {
+            db.StartFrameManager();
+            QFAIL("the data manager started without a live user");
+        } catch (const EAppError& e) {
+            QCOMPARE(e.Message(), QStringLiteral("database error"));
+        }
+        QVERIFY(FrameManager == nullptr);
+    }
+
+    void constructionLoadsLiveUsersAndNoCurrentUser()
+    {
+        TTestDatabase db(TTestDatabase::WithoutFrameManager);
+        InsertUser(db, "Gone", "", 1);
+        InsertUser(db, "Bea");
+        db.StartFrameManager();
+        TSysUserList* users = FrameManager->Users();
+        QCOMPARE(SortedNames(*users), QStringList({"Admin", "Bea"}));
+        QVERIFY(FrameManager->CurrentUser()->ID().isEmpty());
+    }
+
+    void login_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("succeeds");
+        // Users: Admin (empty password), Bea ("Se'cret"), Cy ("pw", deleted after start-up).
+        QTest::newRow("admin, empty password") << "Admin" << "" << true;
+        QTest::newRow("admin, any other password") << "Admin" << " " << false;
+        QTest::newRow("right password with a quote") << "Bea" << "Se'cret" << true;
+        QTest::newRow("password in other case") << "Bea" << "se'cret" << false;
+        QTest::newRow("deleted after start-up") << "Cy" << "pw" << false;
+        QTest::newRow("unknown user") << "nobody" << "" << false;
+    }
+
+    void login()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(bool, succeeds);
+        TTestDatabase db(TTestDatabase::WithoutFrameManager);
+        QMap<QString, QString> ids{{"Admin", TTestDatabase::AdminID},
+                                   {"Bea", InsertUser(db, "Bea", "Se'cret")},
+                                   {"Cy", InsertUser(db, "Cy", "pw")},
+                                   {"nobody", TTestDatabase::NewID()}};
+        db.StartFrameManager();
+        db.Exec("Update SysUser Set IsDelete = 1 Where Name = 'Cy'");
+
+        const QString result = FrameManager->Login(ids[user], password);
+        QCOMPARE(result, succeeds ? ids[user] : QString());
+        QCOMPARE(FrameManager->CurrentUser()->ID(), result);
+        QCOMPARE(FrameManager->CurrentUser()->Name(), succeeds ? user : QString());
+    }
+
+    void failedLoginKeepsCurrentUserAndNeverRaises()
+    {
+        TTestDatabase db;
+        QCOMPARE(FrameManager->Login(TTestDatabase::AdminID, ""), QString(TTestDatabase::AdminID));
+        QCOMPARE(FrameManager->Login(TTestDatabase::AdminID, "wrong"), QString());
+        db.Exec("Drop Table SysUser");
+        QCOMPARE(FrameManager->Login(TTestDatabase::AdminID, ""), QString());
+        QCOMPARE(FrameManager->CurrentUser()->Name(), QStringLiteral("Admin"));
+    }
+
+    void changePasswordNeedsTheOldOne()
+    {
+        TTestDatabase db;
+        FrameManager->Login(TTestDatabase::AdminID, "");
+        const auto storedDigest = [&] {
+            return db.Value("Select Password From SysUser Where ID = ?", {TTestDatabase::AdminID});
+        };
+
+        try {
+            FrameManager->ChangePassword("wrong", "new");
+            QFAIL("a wrong old password was accepted");
+        } catch (const EAppError& e) {
+            QCOMPARE(e.Message(), QString());
+        }
+        QCOMPARE(storedDigest(), EmptyDigest);
+
+        FrameManager->ChangePassword("", "n'ew");
+        QCOMPARE(storedDigest(), MD5Hex("n'ew"));
+        QCOMPARE(FrameManager->CurrentUser()->Password(), EmptyDigest);
+        QCOMPARE(FrameManager->Login(TTestDatabase::AdminID, "n'ew"), QString(TTestDatabase::AdminID));
+        QCOMPARE(FrameManager->Login(TTestDatabase::AdminID, ""), QString());
+    }
+
+    void loadUserListMatchesTheBeginningOfNames_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("names");
+        // Live users: Admin, Anna, anton, Banan, " Ann"; deleted: Andy.
+        QTest::newRow("empty lists all") << "" << QStringList({" Ann", "Admin", "Anna", "Banan", "anton"});
+        QTest::newRow("two letters, either case") << "an" << QStringList({"Anna", "anton"});
+        QTest::newRow("leading blank is kept") << " A" << QStringList({" Ann"});
+        QTest::newRow("no match") << "x" << QStringList();
+        QTest::newRow("quote") << "O'" << QStringList();
+    }
+
+    void loadUserListMatchesTheBeginningOfNames()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QStringList, names);
+        TTestDatabase db;
+        for (const char* name : {"Anna", "anton", "Banan", " Ann"})
+            InsertUser(db, name);
+        InsertUser(db, "Andy", "", 1);
+        TSysUserList list;
+        list.Add(new TSysUser);
+        FrameManager->LoadUserList(list, filter);
+        QCOMPARE(SortedNames(list), names);
+    }
+
+    void userNameExists_data()
+    {
+        QTest::addColumn<QString>("who");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("exists");
+        // Live: Admin, O'Neil; deleted: Gone.
+        QTest::newRow("own name, own id") << "O'Neil" << "O'Neil" << false;
+        QTest::newRow("own name, new record") << "" << "O'Neil" << true;
+        QTest::newRow("other user's name in other case") << "O'Neil" << "ADMIN" << true;
+        QTest::newRow("deleted user's name") << "" << "Gone" << false;
+        QTest::newRow("unused name") << "" << "Zed" << false;
+    }
+
+    void userNameExists()
+    {
+        QFETCH(QString, who);
+        QFETCH(QString, name);
+        QFETCH(bool, exists);
+        TTestDatabase db;
+        const QString id = InsertUser(db, "O'Neil");
+        InsertUser(db, "Gone", "", 1);
+        QCOMPARE(FrameManager->UserNameExists(who.isEmpty() ? QString() : id, name), exists);
+    }
+
+    void saveUserInsertsThenUpdatesTheLiveRow()
+    {
+        TTestDatabase db;
+        TSysUser user;
+        user.SetName("Dee");
+        user.SetCode("D1");
+        user.SetPassword(MD5Hex(""));
+        user.SetPhone("555");
+        user.SetStatus(1);
+        user.SetRoleID(2);
+        FrameManager->SaveUser(user);
+        QVERIFY(QRegularExpression("^\\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\}$").match(user.ID()).hasMatch());
+
+        user.SetName("Dee Dee");
+        FrameManager->SaveUser(user);
+        QCOMPARE(db.Count("SysUser", "ID = ?", {user.ID()}), 1);
+
+        TSysUserList list;
+        FrameManager->LoadUserList(list, "Dee");
+        QCOMPARE(list.Count(), 1);
+        const TSysUser& saved = *list.Items(0);
+        QCOMPARE(saved.Name(), QStringLiteral("Dee Dee"));
+        QCOMPARE(saved.Code(), QStringLiteral("D1"));
+        QCOMPARE(saved.Password(), EmptyDigest);
+        QCOMPARE(saved.Phone(), QStringLiteral("555"));
+        QCOMPARE(saved.Status(), 1);
+        QCOMPARE(saved.RoleID(), 2);
+        QCOMPARE(saved.IsDelete(), 0);
+    }
+
+    void deleteUserIsSoft()
+    {
+        TTestDatabase db;
+        const QString id = InsertUser(db, "Eve");
+        FrameManager->DeleteUser(id);
+        QCOMPARE(db.Count("SysUser", "ID = ? And IsDelete = 1", {id}), 1);
+        TSysUserList list;
+        FrameManager->LoadUserList(list, "");
+        QCOMPARE(SortedNames(list), QStringList({"Admin"}));
+        QVERIFY(!FrameManager->UserNameExists(QString(), "Eve"));
+    }
+
+    void loadUserListLeavesTheListWhenTheQueryFails()
+    {
+        TTestDatabase db;
+        TSysUserList list;
+        FrameManager->LoadUserList(list, "");
+        db.Exec("Drop Table SysUser");
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, FrameManager->LoadUserList(list, ""));
+        QCOMPARE(SortedNames(list), QStringList({"Admin"}));
+    }
+};
+
+OSTRAKON_TEST(TFrameManagerUsersTest);
+#include "tst_FrameManagerUsers.moc"
