@@ -81,7 +81,8 @@ QString UpdateStatement(const QString& table, const TColumnValues& columns)
     QStringList assignments;
     for (const TColumnValue& column : columns)
         assignments << TSqlDialect::QuoteIdentifier(column.Name) + QStringLiteral(" = ?");
-    return QStringLiteral("Update %1 Set %2 Where IsDelete = 0 And ID = ? ").arg(table, assignments.join(", "));
+    return QStringLiteral("Update %1 Set %2 Where IsDelete = 0 And ID = ? ")
+        .arg(table, assignments.join(", "));
 }
 
 QString InsertStatement(const QString& table, const TColumnValues& columns)
@@ -106,8 +107,8 @@ QVariantList ValuesOf(const TColumnValues& columns)
 
 // The record-writing procedure of every save: the live row with the record's ID is updated when
 // there is one, otherwise a row is inserted. The columns are written in the order given.
-void WriteRecord(TFrameManager& manager, const QString& table, const QString& selectLiveRow, const QString& id,
-                 const TColumnValues& columns)
+void WriteRecord(TFrameManager& manager, const QString& table, const QString& selectLiveRow,
+                 const QString& id, const TColumnValues& columns)
 {
     manager.Query(selectLiveRow, {TextValue(id)});
     const bool found = manager.MainQuery().RecordCount() > 0;
@@ -152,7 +153,8 @@ void FillRoomSearchNights(TFrameManager& manager, TRoomSearchList& list, TDateTi
         const auto room = roomByID.constFind(rows.AsString(1));
         if (night == nightByDay.constEnd() || room == roomByID.constEnd())
             continue;
-        const size_t cell = static_cast<size_t>(*room) * static_cast<size_t>(nights) + static_cast<size_t>(*night);
+        const size_t cell =
+            static_cast<size_t>(*room) * static_cast<size_t>(nights) + static_cast<size_t>(*night);
         QString& entry = list.Items(*room)->Days()[*night];
         entry = taken[cell] ? entry + QStringLiteral(" / ") + rows.AsString(0) : rows.AsString(0);
         taken[cell] = true;
@@ -171,7 +173,8 @@ const QStringList& LeadTimeDateColumns()
 
 // --- construction and statement runners ---------------------------------------------------
 
-TFrameManager::TFrameManager() : FCurrentUser(std::make_unique<TSysUser>()), FCaptions(std::make_unique<THashTable>())
+TFrameManager::TFrameManager()
+    : FCurrentUser(std::make_unique<TSysUser>()), FCaptions(std::make_unique<THashTable>())
 {
     MainDataModule->Connect();
     try {
@@ -275,7 +278,8 @@ void TFrameManager::LoadUserList(TSysUserList& list, const QString& filter)
 
 bool TFrameManager::UserNameExists(const QString& id, const QString& name)
 {
-    return HasRows(*this, QStringLiteral("Select ID From SysUser Where IsDelete = 0 And ID <> ? And Name = ? "),
+    return HasRows(*this,
+                   QStringLiteral("Select ID From SysUser Where IsDelete = 0 And ID <> ? And Name = ? "),
                    {TextValue(id), TextValue(name)});
 }
 
@@ -283,11 +287,11 @@ void TFrameManager::SaveUser(TSysUser& user)
 {
     if (user.ID().isEmpty())
         user.SetID(NewGUIDString());
-    WriteRecord(*this, QStringLiteral("SysUser"), QStringLiteral("Select * From SysUser Where IsDelete = 0 And ID = ? "),
-                user.ID(),
+    WriteRecord(*this, QStringLiteral("SysUser"),
+                QStringLiteral("Select * From SysUser Where IsDelete = 0 And ID = ? "), user.ID(),
                 {Text("ID", user.ID()), Text("Name", user.Name()), Text("Code", user.Code()),
-                 Text("Password", user.Password()), Text("Phone", user.Phone()), Integer("Status", user.Status()),
-                 Integer("RoleID", user.RoleID())});
+                 Text("Password", user.Password()), Text("Phone", user.Phone()),
+                 Integer("Status", user.Status()), Integer("RoleID", user.RoleID())});
 }
 
 void TFrameManager::DeleteUser(const QString& id)
@@ -312,7 +316,8 @@ void TFrameManager::LoadRoomTypes(TRoomTypeList& list, const QString& filter)
 
 bool TFrameManager::RoomTypeNameExists(const QString& id, const QString& name)
 {
-    return HasRows(*this, QStringLiteral("Select ID From RoomType Where IsDelete = 0 And ID <> ? And Name = ? "),
+    return HasRows(*this,
+                   QStringLiteral("Select ID From RoomType Where IsDelete = 0 And ID <> ? And Name = ? "),
                    {TextValue(id), TextValue(name)});
 }
 
@@ -321,15 +326,16 @@ void TFrameManager::SaveRoomType(TRoomType& roomType)
     if (roomType.ID().isEmpty())
         roomType.SetID(NewGUIDString());
     roomType.SetUpdateTime(NowStamp());
-    WriteRecord(*this, QStringLiteral("RoomType"), QStringLiteral("Select * From RoomType Where IsDelete = 0 And ID = ?"),
-                roomType.ID(),
+    WriteRecord(*this, QStringLiteral("RoomType"),
+                QStringLiteral("Select * From RoomType Where IsDelete = 0 And ID = ?"), roomType.ID(),
                 {Text("ID", roomType.ID()), Text("Name", roomType.Name()),
                  DateTime("UpdateTime", roomType.UpdateTime()), Integer("IsDelete", roomType.IsDelete())});
 }
 
 bool TFrameManager::DeleteRoomType(const QString& id)
 {
-    Query(QStringLiteral("Select Count(ID) From Room Where IsDelete = 0 And RoomTypeID = ? "), {TextValue(id)});
+    Query(QStringLiteral("Select Count(ID) From Room Where IsDelete = 0 And RoomTypeID = ? "),
+          {TextValue(id)});
     if (MainQuery().AsInteger(0) > 0)
         return false;
     Execute(QStringLiteral("Update RoomType Set IsDelete = 1 Where ID = ? "), {TextValue(id)});
@@ -347,8 +353,8 @@ void TFrameManager::SaveRoom(TRoom& room)
     if (room.ID().isEmpty())
         room.SetID(NewGUIDString());
     room.SetUpdateTime(NowStamp());
-    WriteRecord(*this, QStringLiteral("Room"), QStringLiteral("Select * From Room Where IsDelete = 0 And ID = ? "),
-                room.ID(),
+    WriteRecord(*this, QStringLiteral("Room"),
+                QStringLiteral("Select * From Room Where IsDelete = 0 And ID = ? "), room.ID(),
                 {Text("ID", room.ID()), Text("Name", room.Name()), Text("Phone", room.Phone()),
                  Text("RoomTypeID", room.RoomTypeID()), Text("RoomType", room.RoomType()),
                  Text("RoomSize", room.RoomSize()), Integer("Status", room.Status()),
@@ -374,7 +380,8 @@ void TFrameManager::LoadLookups(TLookupList& list, int lookupKind)
 
 bool TFrameManager::LookupNameExists(const QString& id, int lookupKind, const QString& name)
 {
-    return HasRows(*this,
+    return HasRows(
+        *this,
         QStringLiteral("Select ID From Lookup Where IsDelete = 0 And ID <> ? And LookupID = ? And Name = ? "),
         {TextValue(id), lookupKind, TextValue(name)});
 }
@@ -383,8 +390,8 @@ void TFrameManager::SaveLookup(TLookup& lookup)
 {
     if (lookup.ID().isEmpty())
         lookup.SetID(NewGUIDString());
-    WriteRecord(*this, QStringLiteral("Lookup"), QStringLiteral("Select * From Lookup Where IsDelete = 0 And ID = ? "),
-                lookup.ID(),
+    WriteRecord(*this, QStringLiteral("Lookup"),
+                QStringLiteral("Select * From Lookup Where IsDelete = 0 And ID = ? "), lookup.ID(),
                 {Text("ID", lookup.ID()), Text("Name", lookup.Name()), Text("Code", lookup.Code()),
                  Text("Description", lookup.Description()), Integer("IsSystem", lookup.IsSystem()),
                  Integer("LookupID", lookup.LookupID())});
@@ -486,15 +493,15 @@ void TFrameManager::SaveReservationRoomGuests(TReservationRoomGuestList& lines, 
         line.SetReservationID(reservation.ID());
         if (line.ID().isEmpty())
             line.SetID(NewGUIDString());
-        WriteRecord(*this, QStringLiteral("ReservationRoomGuest"),
-                    QStringLiteral("Select * From ReservationRoomGuest Where IsDelete = 0 And ID = ? "), line.ID(),
-                    {Text("ID", line.ID()), Text("ReservationID", line.ReservationID()),
-                     Text("RoomID", line.RoomID()), Text("Room", line.Room()),
-                     Text("RoomTypeID", line.RoomTypeID()), Text("RoomType", line.RoomType()),
-                     Text("GuestName", line.GuestName()), Text("Phone", line.Phone()),
-                     Text("Email", line.Email()), Integer("AdultNum", line.AdultNum()),
-                     Integer("ChildNum", line.ChildNum()), DateTime("UpdateTime", line.UpdateTime()),
-                     Integer("IsDelete", line.IsDelete())});
+        WriteRecord(
+            *this, QStringLiteral("ReservationRoomGuest"),
+            QStringLiteral("Select * From ReservationRoomGuest Where IsDelete = 0 And ID = ? "), line.ID(),
+            {Text("ID", line.ID()), Text("ReservationID", line.ReservationID()),
+             Text("RoomID", line.RoomID()), Text("Room", line.Room()), Text("RoomTypeID", line.RoomTypeID()),
+             Text("RoomType", line.RoomType()), Text("GuestName", line.GuestName()),
+             Text("Phone", line.Phone()), Text("Email", line.Email()), Integer("AdultNum", line.AdultNum()),
+             Integer("ChildNum", line.ChildNum()), DateTime("UpdateTime", line.UpdateTime()),
+             Integer("IsDelete", line.IsDelete())});
         if (reservation.Status() != CancelStatus)
             AddOccupation(line.RoomID(), reservation.ID(), checkIn, checkOut, line.GuestName());
     }
@@ -516,9 +523,11 @@ void TFrameManager::AddOccupation(const QString& roomID, const QString& reservat
     const TDateTime first = WholeDay(checkIn);
     const TDateTime last = WholeDay(checkOut) - 1;
     for (TDateTime night = first; night <= last; night += 1) {
-        Execute(QStringLiteral("Insert Into RoomOccupation(RoomID, BookTime, ReservationID, GuestName, IsDelete) "
-                               "Values(?, ?, ?, ?, 0) "),
-                {TextValue(roomID), TSqlDialect::DayValue(night), TextValue(reservationID), TextValue(guestName)});
+        Execute(
+            QStringLiteral("Insert Into RoomOccupation(RoomID, BookTime, ReservationID, GuestName, IsDelete) "
+                           "Values(?, ?, ?, ?, 0) "),
+            {TextValue(roomID), TSqlDialect::DayValue(night), TextValue(reservationID),
+             TextValue(guestName)});
     }
 }
 
@@ -537,9 +546,11 @@ void TFrameManager::LoadRooms(TRoomList& list, const QString& filter, const QStr
     }
     // A stay that began in the past is not checked: the rooms are already given out.
     if (WholeDay(checkIn) >= Today() && WholeDay(checkOut) > WholeDay(checkIn)) {
-        sql += QStringLiteral("And ID Not In (Select RoomID From RoomOccupation Where BookTime >= ? And BookTime < ? "
-                              "And ReservationID <> ?) ");
-        params << TSqlDialect::DayValue(checkIn) << TSqlDialect::DayValue(checkOut) << TextValue(reservationID);
+        sql += QStringLiteral(
+            "And ID Not In (Select RoomID From RoomOccupation Where BookTime >= ? And BookTime < ? "
+            "And ReservationID <> ?) ");
+        params << TSqlDialect::DayValue(checkIn) << TSqlDialect::DayValue(checkOut)
+               << TextValue(reservationID);
     }
     if (lines) {
         for (int i = 0; i < lines->Count(); ++i) {
@@ -582,18 +593,19 @@ void TFrameManager::LoadLeadTimeReport(TReportList& list, const QString& dateCol
         throw EAppError(QStringLiteral("Unknown date column '%1'").arg(dateColumn));
     const QString leadTime = TSqlDialect::DayDifference(QStringLiteral("Reservation.BookTime"),
                                                         QStringLiteral("Reservation.CheckInDate"));
-    const QString sql = QStringLiteral("Select %1 As LeadTime, Count(Reservation.ID) As CountID From Reservation "
-                                       "Where %2 Between ? And ? ")
-                            .arg(leadTime, dateColumn) +
-                        QStringLiteral("And Reservation.IsDelete = 0 And Reservation.Status <> 5 ") +
-                        QStringLiteral("Group By %1 ").arg(leadTime) +
-                        QStringLiteral("Order By Count(Reservation.ID) Desc ");
+    const QString sql =
+        QStringLiteral("Select %1 As LeadTime, Count(Reservation.ID) As CountID From Reservation "
+                       "Where %2 Between ? And ? ")
+            .arg(leadTime, dateColumn) +
+        QStringLiteral("And Reservation.IsDelete = 0 And Reservation.Status <> 5 ") +
+        QStringLiteral("Group By %1 ").arg(leadTime) + QStringLiteral("Order By Count(Reservation.ID) Desc ");
     Query(sql, {TSqlDialect::DayStart(fromDate), TSqlDialect::DayEnd(toDate)});
     list.Clear();
     TDataSet& rows = MainQuery();
     for (rows.First(); !rows.Eof(); rows.Next()) {
         auto row = std::make_unique<TReport>(list.Count() + 1);
-        row->Values() << rows.FieldAsString(QStringLiteral("LeadTime")) << rows.FieldAsString(QStringLiteral("CountID"));
+        row->Values() << rows.FieldAsString(QStringLiteral("LeadTime"))
+                      << rows.FieldAsString(QStringLiteral("CountID"));
         list.Add(row.release());
     }
 }
@@ -607,9 +619,11 @@ int TFrameManager::NextNameCount(const QString& name)
     int result = 1;
     if (MainQuery().RecordCount() == 1) {
         result = MainQuery().FieldAsInteger(QStringLiteral("Count"));
-        Execute(QStringLiteral("Update NameCount Set %1 = ? Where Name = ? ").arg(count), {result + 1, TextValue(name)});
+        Execute(QStringLiteral("Update NameCount Set %1 = ? Where Name = ? ").arg(count),
+                {result + 1, TextValue(name)});
     } else {
-        Execute(QStringLiteral("Insert Into NameCount(Name, %1) Values(?, ?) ").arg(count), {TextValue(name), 2});
+        Execute(QStringLiteral("Insert Into NameCount(Name, %1) Values(?, ?) ").arg(count),
+                {TextValue(name), 2});
     }
     transaction.Commit();
     return result;
@@ -621,7 +635,8 @@ void TFrameManager::LoadCaptions()
 {
     FCaptions->Clear();
     const int language = ConfigManager->ReadInteger(QStringLiteral("Config"), QStringLiteral("LangIndex"), 1);
-    Query(QStringLiteral("Select SectionName, CaptionName, Value From SysCaption Where LangIndex = ? "), {language});
+    Query(QStringLiteral("Select SectionName, CaptionName, Value From SysCaption Where LangIndex = ? "),
+          {language});
     TDataSet& rows = MainQuery();
     for (rows.First(); !rows.Eof(); rows.Next()) {
         auto caption = std::make_unique<THashStr>();
@@ -640,7 +655,8 @@ void TFrameManager::GetCaption(const QString& sectionName, const QString& captio
                                const QString& defaultText) const
 {
     text = defaultText;
-    const auto* caption = static_cast<const THashStr*>(FCaptions->Get(sectionName + QLatin1Char('_') + captionName));
+    const auto* caption =
+        static_cast<const THashStr*>(FCaptions->Get(sectionName + QLatin1Char('_') + captionName));
     if (caption)
         text = caption->Value();
 }

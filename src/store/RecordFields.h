@@ -10,7 +10,10 @@
 // when it differs from the current one. OSTRAKON_FIELD_INIT gives the field a starting value.
 #define OSTRAKON_FIELD_INIT(Type, Name, Initial)                                                             \
 public:                                                                                                      \
-    Type Name() const { return F##Name; }                                                                    \
+    Type Name() const                                                                                        \
+    {                                                                                                        \
+        return F##Name;                                                                                      \
+    }                                                                                                        \
     void Set##Name(const Type& value)                                                                        \
     {                                                                                                        \
         if (F##Name != value)                                                                                \

@@ -14,10 +14,14 @@ const TFieldBindings<TSysUser>& TSysUser::Fields()
 {
     using R = TSysUser;
     static const TFieldBindings<R> fields{
-        TextField<R>("ID", &R::FID),         TextField<R>("Name", &R::FName),
-        TextField<R>("Code", &R::FCode),     TextField<R>("Password", &R::FPassword),
-        TextField<R>("Phone", &R::FPhone),   IntegerField<R>("Status", &R::FStatus),
-        IntegerField<R>("RoleID", &R::FRoleID), IntegerField<R>("IsDelete", &R::FIsDelete),
+        TextField<R>("ID", &R::FID),
+        TextField<R>("Name", &R::FName),
+        TextField<R>("Code", &R::FCode),
+        TextField<R>("Password", &R::FPassword),
+        TextField<R>("Phone", &R::FPhone),
+        IntegerField<R>("Status", &R::FStatus),
+        IntegerField<R>("RoleID", &R::FRoleID),
+        IntegerField<R>("IsDelete", &R::FIsDelete),
     };
     return fields;
 }

@@ -1,5 +1,6 @@
 #include "common/TestDatabase.h"
 
+#include "core/AppErrors.h"
 #include "core/ConfigManagerClasses.h"
 #include "core/MainDM.h"
 #include "store/DatabaseSetup.h"

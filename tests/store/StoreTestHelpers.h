@@ -28,14 +28,15 @@ inline TRoom SaveTestRoom(const QString& name, const QString& roomType = QString
     return room;
 }
 
-// A saved reservation with one line per room, all guests named after the room.
+// A saved reservation with one line per room. Each line's guest is guestName, or "Guest <room
+// name>" when guestName is empty.
 struct TTestBooking {
     QString ID;
     QStringList RoomIDs;
 };
 
 inline TTestBooking SaveTestBooking(const QList<TRoom>& rooms, const QDate& checkIn, const QDate& checkOut,
-                                    int status = 1, const QString& guestPrefix = QStringLiteral("Guest "))
+                                    int status = 1, const QString& guestName = QString())
 {
     TReservation reservation;
     reservation.SetStatus(status);
@@ -48,7 +49,7 @@ inline TTestBooking SaveTestBooking(const QList<TRoom>& rooms, const QDate& chec
         auto* line = new TReservationRoomGuest;
         line->SetRoomID(room.ID());
         line->SetRoom(room.Name());
-        line->SetGuestName(guestPrefix + room.Name());
+        line->SetGuestName(guestName.isEmpty() ? QStringLiteral("Guest ") + room.Name() : guestName);
         line->SetAdultNum(1);
         lines.Add(line);
         booking.RoomIDs << room.ID();

@@ -34,7 +34,8 @@ private slots:
         QTest::newRow("empty lists all") << "" << QStringList({"Double", "Queen's", "Single", "Twin double"});
         QTest::newRow("blanks around two letters") << " OU " << QStringList({"Double", "Twin double"});
         QTest::newRow("control characters trimmed") << "\tsin\r\n" << QStringList({"Single"});
-        QTest::newRow("only blanks lists all") << "   " << QStringList({"Double", "Queen's", "Single", "Twin double"});
+        QTest::newRow("only blanks lists all")
+            << "   " << QStringList({"Double", "Queen's", "Single", "Twin double"});
         QTest::newRow("quote") << "n's" << QStringList({"Queen's"});
         QTest::newRow("inner blank kept") << "n d" << QStringList({"Twin double"});
     }
@@ -135,7 +136,8 @@ private slots:
         TTestDatabase db;
         const QString typeID = InsertRoomType(db, "Twin");
         for (int isDelete : roomIsDelete)
-            db.Insert("Room", {{"ID", TTestDatabase::NewID()}, {"RoomTypeID", typeID}, {"IsDelete", isDelete}});
+            db.Insert("Room",
+                      {{"ID", TTestDatabase::NewID()}, {"RoomTypeID", typeID}, {"IsDelete", isDelete}});
         QCOMPARE(FrameManager->DeleteRoomType(typeID), deleted);
         QCOMPARE(db.Count("RoomType", "ID = ? And IsDelete = 1", {typeID}), deleted ? 1 : 0);
     }
@@ -212,7 +214,8 @@ private slots:
         FrameManager->LoadLookups(list, 4);
         const QString id = list.IDByName("Voucher");
         QCOMPARE(id, lookup.ID());
-        QCOMPARE(db.Value("Select IsSystem || '/' || IsDelete From Lookup Where ID = ?", {id}), QStringLiteral("1/0"));
+        QCOMPARE(db.Value("Select IsSystem || '/' || IsDelete From Lookup Where ID = ?", {id}),
+                 QStringLiteral("1/0"));
 
         FrameManager->DeleteLookup(id);
         FrameManager->LoadLookups(list, 4);

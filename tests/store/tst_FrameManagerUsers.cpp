@@ -14,7 +14,8 @@ namespace {
 
 const QString EmptyDigest = QStringLiteral("D41D8CD98F00B204E9800998ECF8427E");
 
-QString InsertUser(TTestDatabase& db, const QString& name, const QString& password = QString(), int isDelete = 0)
+QString InsertUser(TTestDatabase& db, const QString& name, const QString& password = QString(),
+                   int isDelete = 0)
 {
     const QString id = TTestDatabase::NewID();
     db.Insert("SysUser", {{"ID", id},
@@ -71,12 +72,18 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("succeeds");
         // Users: Admin (empty password), Bea ("Se'cret"), Cy ("pw", deleted after start-up).
-        QTest::newRow("admin, empty password") << "Admin" << "" << true;
-        QTest::newRow("admin, any other password") << "Admin" << " " << false;
-        QTest::newRow("right password with a quote") << "Bea" << "Se'cret" << true;
-        QTest::newRow("password in other case") << "Bea" << "se'cret" << false;
-        QTest::newRow("deleted after start-up") << "Cy" << "pw" << false;
-        QTest::newRow("unknown user") << "nobody" << "" << false;
+        QTest::newRow("admin, empty password") << "Admin"
+                                               << "" << true;
+        QTest::newRow("admin, any other password") << "Admin"
+                                                   << " " << false;
+        QTest::newRow("right password with a quote") << "Bea"
+                                                     << "Se'cret" << true;
+        QTest::newRow("password in other case") << "Bea"
+                                                << "se'cret" << false;
+        QTest::newRow("deleted after start-up") << "Cy"
+                                                << "pw" << false;
+        QTest::newRow("unknown user") << "nobody"
+                                      << "" << false;
     }
 
     void login()
@@ -163,11 +170,16 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("exists");
         // Live: Admin, O'Neil; deleted: Gone.
-        QTest::newRow("own name, own id") << "O'Neil" << "O'Neil" << false;
-        QTest::newRow("own name, new record") << "" << "O'Neil" << true;
-        QTest::newRow("other user's name in other case") << "O'Neil" << "ADMIN" << true;
-        QTest::newRow("deleted user's name") << "" << "Gone" << false;
-        QTest::newRow("unused name") << "" << "Zed" << false;
+        QTest::newRow("own name, own id") << "O'Neil"
+                                          << "O'Neil" << false;
+        QTest::newRow("own name, new record") << ""
+                                              << "O'Neil" << true;
+        QTest::newRow("other user's name in other case") << "O'Neil"
+                                                         << "ADMIN" << true;
+        QTest::newRow("deleted user's name") << ""
+                                             << "Gone" << false;
+        QTest::newRow("unused name") << ""
+                                     << "Zed" << false;
     }
 
     void userNameExists()
@@ -192,7 +204,9 @@ private slots:
         user.SetStatus(1);
         user.SetRoleID(2);
         FrameManager->SaveUser(user);
-        QVERIFY(QRegularExpression("^\\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\}$").match(user.ID()).hasMatch());
+        QVERIFY(QRegularExpression("^\\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\}$")
+                    .match(user.ID())
+                    .hasMatch());
 
         user.SetName("Dee Dee");
         FrameManager->SaveUser(user);

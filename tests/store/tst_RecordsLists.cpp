@@ -34,9 +34,10 @@ struct TNotice {
 
 // Fills a room list with rooms "a", "b", "c" and records every notification it sends.
 struct TObservedRooms {
-    TRoomList List;
+    // Declared before the list: the list's destructor still notifies.
     std::vector<TNotice> Notices;
     std::vector<TRoom*> Added;
+    TRoomList List;
 
     TObservedRooms()
     {
@@ -60,7 +61,8 @@ template <typename R> void FillDistinctValues(R& record, int seed)
             record.*field.Text = QStringLiteral("%1-%2").arg(QLatin1String(field.Name)).arg(n);
             break;
         case TFieldKind::DateTime:
-            record.*field.Text = QStringLiteral("2024-03-%1 08:05:00").arg(n % 28 + 1, 2, 10, QLatin1Char('0'));
+            record.*field.Text =
+                QStringLiteral("2024-03-%1 08:05:00").arg(n % 28 + 1, 2, 10, QLatin1Char('0'));
             break;
         case TFieldKind::Integer:
             record.*field.Integer = n;
@@ -122,8 +124,8 @@ class TRecordsListsTest : public QObject {
 private slots:
     void addReturnsIndexAndNotifies()
     {
-        TRoomList list;
         std::vector<std::pair<void*, TListNotification>> notices;
+        TRoomList list;
         list.OnNotify = [&](void* item, TListNotification action) { notices.push_back({item, action}); };
         auto* first = new TRoom;
         auto* second = new TRoom;
@@ -186,8 +188,10 @@ private slots:
         QTest::newRow("lookup Items -1") << "lookup Items" << 3 << -1 << "List index out of bounds (-1)";
         QTest::newRow("lookup Items past end") << "lookup Items" << 3 << 5 << ok;
         QTest::newRow("lookup Items on empty") << "lookup Items" << 0 << 0 << "List index out of bounds (-1)";
-        QTest::newRow("lookup Items -1 on empty") << "lookup Items" << 0 << -1 << "List index out of bounds (-1)";
-        QTest::newRow("lookup Delete past end") << "lookup Delete" << 3 << 3 << "List index out of bounds (3)";
+        QTest::newRow("lookup Items -1 on empty")
+            << "lookup Items" << 0 << -1 << "List index out of bounds (-1)";
+        QTest::newRow("lookup Delete past end")
+            << "lookup Delete" << 3 << 3 << "List index out of bounds (3)";
     }
 
     void indexErrors()
@@ -246,14 +250,30 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("expected");
         // Items: {A} Single, {B} Double, {C} Double, {D} "" (no name).
-        QTest::newRow("name of known id") << "NameByID" << "{B}" << "Double";
-        QTest::newRow("name of unknown id") << "NameByID" << "{X}" << "";
-        QTest::newRow("id in other case") << "NameByID" << "{b}" << "";
-        QTest::newRow("id of name") << "IDByName" << "Single" << "{A}";
-        QTest::newRow("duplicate name gives first") << "IDByName" << "Double" << "{B}";
-        QTest::newRow("name in other case") << "IDByName" << "single" << "";
-        QTest::newRow("empty name matches empty") << "IDByName" << "" << "{D}";
-        QTest::newRow("empty id matches nothing") << "NameByID" << "" << "";
+        QTest::newRow("name of known id") << "NameByID"
+                                          << "{B}"
+                                          << "Double";
+        QTest::newRow("name of unknown id") << "NameByID"
+                                            << "{X}"
+                                            << "";
+        QTest::newRow("id in other case") << "NameByID"
+                                          << "{b}"
+                                          << "";
+        QTest::newRow("id of name") << "IDByName"
+                                    << "Single"
+                                    << "{A}";
+        QTest::newRow("duplicate name gives first") << "IDByName"
+                                                    << "Double"
+                                                    << "{B}";
+        QTest::newRow("name in other case") << "IDByName"
+                                            << "single"
+                                            << "";
+        QTest::newRow("empty name matches empty") << "IDByName"
+                                                  << ""
+                                                  << "{D}";
+        QTest::newRow("empty id matches nothing") << "NameByID"
+                                                  << ""
+                                                  << "";
     }
 
     void namedLookups()
@@ -263,7 +283,8 @@ private slots:
         QFETCH(QString, expected);
         TRoomTypeList types;
         TLookupList lookups;
-        const QList<QPair<QString, QString>> items{{"{A}", "Single"}, {"{B}", "Double"}, {"{C}", "Double"}, {"{D}", ""}};
+        const QList<QPair<QString, QString>> items{
+            {"{A}", "Single"}, {"{B}", "Double"}, {"{C}", "Double"}, {"{D}", ""}};
         for (const auto& [id, name] : items) {
             auto* type = new TRoomType;
             type->SetID(id);
@@ -307,21 +328,22 @@ private slots:
 
     void recordsReadTheirColumnsInOrder()
     {
-        QCOMPARE(FieldNames<TReservation>(),
-                 QStringList({"ID",          "Code",        "Status",       "CheckInDate", "CheckOutDate",
-                              "DayNum",      "RoomNum",     "AdultNum",     "ChildNum",    "HasCar",
-                              "GuestTitle",  "FirstName",   "MiddleName",   "LastName",    "CompanyName",
-                              "HouseNo",     "Address1",    "Address2",     "City",        "Country",
-                              "PostCode",    "Phone",       "Email",        "PayMethodID", "PayMethod",
-                              "NameOnCard",  "CardNo",      "SecurityCode", "ExpireYear",  "ExpireMonth",
-                              "ReferNo",     "Total",       "Discount",     "Tax",         "FinalTotal",
-                              "Paid",        "Balance",     "InvoiceNo",    "SpecialDetails", "BookTime",
-                              "UpdateTime",  "IsDelete"}));
+        QCOMPARE(
+            FieldNames<TReservation>(),
+            QStringList(
+                {"ID",         "Code",       "Status",         "CheckInDate",  "CheckOutDate", "DayNum",
+                 "RoomNum",    "AdultNum",   "ChildNum",       "HasCar",       "GuestTitle",   "FirstName",
+                 "MiddleName", "LastName",   "CompanyName",    "HouseNo",      "Address1",     "Address2",
+                 "City",       "Country",    "PostCode",       "Phone",        "Email",        "PayMethodID",
+                 "PayMethod",  "NameOnCard", "CardNo",         "SecurityCode", "ExpireYear",   "ExpireMonth",
+                 "ReferNo",    "Total",      "Discount",       "Tax",          "FinalTotal",   "Paid",
+                 "Balance",    "InvoiceNo",  "SpecialDetails", "BookTime",     "UpdateTime",   "IsDelete"}));
         QCOMPARE(FieldNames<TReservationRoomGuest>(),
                  QStringList({"ID", "ReservationID", "RoomID", "Room", "RoomTypeID", "RoomType", "GuestName",
                               "Phone", "Email", "AdultNum", "ChildNum", "UpdateTime", "IsDelete"}));
-        QCOMPARE(FieldNames<TRoom>(), QStringList({"ID", "Name", "Phone", "RoomTypeID", "RoomType", "RoomSize",
-                                                   "Status", "Description", "UpdateTime", "IsDelete"}));
+        QCOMPARE(FieldNames<TRoom>(),
+                 QStringList({"ID", "Name", "Phone", "RoomTypeID", "RoomType", "RoomSize", "Status",
+                              "Description", "UpdateTime", "IsDelete"}));
         QCOMPARE(FieldNames<TRoomType>(), QStringList({"ID", "Name", "UpdateTime", "IsDelete"}));
         QCOMPARE(FieldNames<TLookup>(),
                  QStringList({"ID", "Code", "Name", "Description", "LookupID", "IsSystem", "IsDelete"}));

@@ -1,0 +1,568 @@
+#include "common/RoomSearchPerNight.h"
+#include "common/TestDatabase.h"
+#include "common/TestRegistry.h"
+#include "store/StoreTestHelpers.h"
+
+#include "core/AppErrors.h"
+#include "store/FrameManagerClasses.h"
+#include "store/ReportDSClasses.h"
+#include "store/ReservationDSClasses.h"
+#include "store/ReservationRoomGuestDSClasses.h"
+#include "store/RoomDSClasses.h"
+#include "store/RoomSearchDSClasses.h"
+
+#include <QTest>
+
+namespace {
+
+const QDate Today0 = QDate::currentDate();
+
+TDateTime Day(const QDate& date)
+{
+    return DateTimeFromQDate(date);
+}
+
+QStringList OccupiedNights(const QString& reservationID)
+{
+    QStringList nights;
+    TDataSet& query = MainDataModule->ControlQuery();
+    MainDataModule->OpenSQL(query,
+                            "Select RoomID, BookTime, GuestName From RoomOccupation Where ReservationID = ? "
+                            "Order By RoomID, BookTime",
+                            {reservationID});
+    for (; !query.Eof(); query.Next())
+        nights << query.AsString(0) + " " + query.AsString(1) + " " + query.AsString(2);
+    query.Close();
+    return nights;
+}
+
+// Makes the next statement that writes a row for guest "Boom" fail.
+void FailOnGuestBoom(TTestDatabase& db, const QString& table)
+{
+    db.Exec(QStringLiteral("Create Trigger FailOnBoom Before Insert On %1 When New.GuestName = 'Boom' "
+                           "Begin Select Raise(Abort, 'forced failure'); End")
+                .arg(table));
+}
+
+// A fingerprint of the tables a reservation save touches, to prove a failed save changed nothing.
+QString TablesFingerprint(TTestDatabase& db)
+{
+    return db.Value(
+        "Select (Select Count(*) || ':' || ifnull(group_concat(ID || IsDelete || UpdateTime), '') "
+        "From Reservation) || '|' || "
+        "(Select Count(*) || ':' || ifnull(group_concat(ID || GuestName), '') From ReservationRoomGuest) "
+        "|| '|' || (Select Count(*) || ':' || ifnull(group_concat(RoomID || BookTime || GuestName), '') "
+        "From RoomOccupation)");
+}
+
+} // namespace
+
+class TFrameManagerReservationsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void occupationCoversCheckInToNightBeforeCheckOut_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("nights");
+        const QStringList sixRows{"{A} 2030-05-01 00:00:00 Guest 101", "{A} 2030-05-02 00:00:00 Guest 101",
+                                  "{A} 2030-05-03 00:00:00 Guest 101", "{B} 2030-05-01 00:00:00 Guest 102",
+                                  "{B} 2030-05-02 00:00:00 Guest 102", "{B} 2030-05-03 00:00:00 Guest 102"};
+        QTest::newRow("confirmed") << 1 << sixRows;
+        QTest::newRow("checked out") << 3 << sixRows;
+        QTest::newRow("cancelled") << 5 << QStringList();
+    }
+
+    void occupationCoversCheckInToNightBeforeCheckOut()
+    {
+        QFETCH(int, status);
+        QFETCH(QStringList, nights);
+        TTestDatabase db;
+        TRoom a;
+        a.SetID("{A}");
+        a.SetName("101");
+        TRoom b;
+        b.SetID("{B}");
+        b.SetName("102");
+        const TTestBooking booking = SaveTestBooking({a, b}, QDate(2030, 5, 1), QDate(2030, 5, 4), status);
+        QCOMPARE(OccupiedNights(booking.ID), nights);
+        QCOMPARE(db.Count("ReservationRoomGuest", "ReservationID = ?", {booking.ID}), 2);
+    }
+
+    void savingLinesTwiceLeavesOneSet()
+    {
+        TTestDatabase db;
+        const TRoom room = SaveTestRoom("101");
+        TReservation reservation;
+        reservation.SetStatus(1);
+        reservation.SetCheckInDate("2030-05-01");
+        reservation.SetCheckOutDate("2030-05-03");
+        TReservationRoomGuestList lines;
+        auto* line = new TReservationRoomGuest;
+        line->SetRoomID(room.ID());
+        line->SetGuestName("Ann");
+        lines.Add(line);
+        FrameManager->SaveReservationWithRoomGuests(reservation, lines);
+        QCOMPARE(line->ReservationID(), reservation.ID());
+        const QString lineID = line->ID();
+        QCOMPARE(lineID.size(), 38);
+
+        line->SetGuestName("Ann Lee");
+        FrameManager->SaveReservationWithRoomGuests(reservation, lines);
+        QCOMPARE(line->ID(), lineID);
+        QCOMPARE(db.Count("Reservation"), 1);
+        QCOMPARE(db.Count("ReservationRoomGuest"), 1);
+        QCOMPARE(OccupiedNights(reservation.ID()), QStringList({room.ID() + " 2030-05-01 00:00:00 Ann Lee",
+                                                                room.ID() + " 2030-05-02 00:00:00 Ann Lee"}));
+    }
+
+    void addOccupation_data()
+    {
+        QTest::addColumn<QDateTime>("checkIn");
+        QTest::addColumn<QDateTime>("checkOut");
+        QTest::addColumn<QStringList>("nights");
+        const QDate first(2030, 5, 1);
+        QTest::newRow("1st to 4th") << QDateTime(first, QTime()) << QDateTime(first.addDays(3), QTime())
+                                    << QStringList({"2030-05-01", "2030-05-02", "2030-05-03"});
+        QTest::newRow("times of day are dropped")
+            << QDateTime(first, QTime(14, 0)) << QDateTime(first.addDays(2), QTime(10, 0))
+            << QStringList({"2030-05-01", "2030-05-02"});
+        QTest::newRow("one night") << QDateTime(first, QTime()) << QDateTime(first.addDays(1), QTime())
+                                   << QStringList({"2030-05-01"});
+        QTest::newRow("check-out on check-in")
+            << QDateTime(first, QTime()) << QDateTime(first, QTime(23, 0)) << QStringList();
+        QTest::newRow("check-out before check-in")
+            << QDateTime(first, QTime()) << QDateTime(first.addDays(-2), QTime()) << QStringList();
+    }
+
+    void addOccupation()
+    {
+        QFETCH(QDateTime, checkIn);
+        QFETCH(QDateTime, checkOut);
+        QFETCH(QStringList, nights);
+        TTestDatabase db;
+        FrameManager->AddOccupation("{R}", "{RES}", DateTimeFromQDateTime(checkIn),
+                                    DateTimeFromQDateTime(checkOut), "O'Neil");
+        QStringList expected;
+        for (const QString& night : nights)
+            expected << "{R} " + night + " 00:00:00 O'Neil";
+        QCOMPARE(OccupiedNights("{RES}"), expected);
+    }
+
+    void reservationLoadsBackWithEveryColumn()
+    {
+        TTestDatabase db;
+        TReservation r;
+        r.SetCode("203005010001");
+        r.SetStatus(2);
+        r.SetCheckInDate("2030-05-01");
+        r.SetCheckOutDate("2030-05-03");
+        r.SetDayNum(2);
+        r.SetRoomNum(1);
+        r.SetAdultNum(2);
+        r.SetChildNum(1);
+        r.SetHasCar(1);
+        r.SetGuestTitle("Ms");
+        r.SetFirstName("Siobhán");
+        r.SetLastName("O'Brien");
+        r.SetCity("Cork");
+        r.SetPayMethodID("{PAY}");
+        r.SetPayMethod("Visa");
+        r.SetExpireYear(2031);
+        r.SetExpireMonth(12);
+        r.SetTotal(200.5);
+        r.SetDiscount(10.25);
+        r.SetTax(19.05);
+        r.SetFinalTotal(209.3);
+        r.SetPaid(100);
+        r.SetBalance(109.3);
+        r.SetSpecialDetails("Late arrival;\nquiet room");
+        r.SetBookTime("2030-04-20");
+        FrameManager->SaveReservation(r);
+        QCOMPARE(db.Value("Select CheckInDate From Reservation"), QStringLiteral("2030-05-01 00:00:00"));
+
+        TReservationList list;
+        FrameManager->LoadReservations(list, Day(QDate(2030, 4, 20)), Day(QDate(2030, 4, 20)));
+        QCOMPARE(list.Count(), 1);
+        const TReservation& loaded = *list.Items(0);
+        QCOMPARE(loaded.ID(), r.ID());
+        QCOMPARE(loaded.UpdateTime(), r.UpdateTime());
+        QCOMPARE(loaded.CheckInDate(), QStringLiteral("2030-05-01"));
+        QCOMPARE(loaded.FirstName(), QStringLiteral("Siobhán"));
+        QCOMPARE(loaded.LastName(), QStringLiteral("O'Brien"));
+        QCOMPARE(loaded.HasCar(), 1);
+        QCOMPARE(loaded.ExpireMonth(), 12);
+        QCOMPARE(loaded.Tax(), 19.05);
+        QCOMPARE(loaded.Balance(), 109.3);
+        QCOMPARE(loaded.SpecialDetails(), QStringLiteral("Late arrival;\nquiet room"));
+        QCOMPARE(loaded.BookTime(), QStringLiteral("2030-04-20"));
+    }
+
+    void reservationWithAnImpossibleDateIsRejected()
+    {
+        TTestDatabase db;
+        TReservation r;
+        r.SetCheckInDate("2030-13-01");
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, FrameManager->SaveReservation(r));
+        QCOMPARE(db.Count("Reservation"), 0);
+    }
+
+    void loadReservationsByBookingDay_data()
+    {
+        QTest::addColumn<QString>("bookTime");
+        QTest::addColumn<int>("isDelete");
+        QTest::addColumn<bool>("listed");
+        // The range is the 1st to the 5th of March 2030.
+        QTest::newRow("first day at midnight") << "2030-03-01 00:00:00" << 0 << true;
+        QTest::newRow("last day, last second") << "2030-03-05 23:59:59" << 0 << true;
+        QTest::newRow("day before") << "2030-02-28 23:59:59" << 0 << false;
+        QTest::newRow("day after") << "2030-03-06 00:00:00" << 0 << false;
+        QTest::newRow("deleted") << "2030-03-03 00:00:00" << 1 << false;
+    }
+
+    void loadReservationsByBookingDay()
+    {
+        QFETCH(QString, bookTime);
+        QFETCH(int, isDelete);
+        QFETCH(bool, listed);
+        TTestDatabase db;
+        db.Insert("Reservation", {{"ID", "{R}"}, {"BookTime", bookTime}, {"IsDelete", isDelete}});
+        TReservationList list;
+        FrameManager->LoadReservations(list, Day(QDate(2030, 3, 1)) + 0.7, Day(QDate(2030, 3, 5)) + 0.2);
+        QCOMPARE(list.Count(), listed ? 1 : 0);
+    }
+
+    void deleteReservationKeepsLinesAndRemovesOccupation()
+    {
+        TTestDatabase db;
+        const TTestBooking booking =
+            SaveTestBooking({SaveTestRoom("101")}, QDate(2030, 5, 1), QDate(2030, 5, 4));
+        FrameManager->DeleteReservation(booking.ID);
+        QCOMPARE(db.Count("Reservation", "IsDelete = 1"), 1);
+        QCOMPARE(db.Count("ReservationRoomGuest", "ReservationID = ?", {booking.ID}), 1);
+        QCOMPARE(db.Count("RoomOccupation"), 0);
+        TReservationRoomGuestList lines;
+        FrameManager->LoadReservationRoomGuests(lines, booking.ID);
+        QCOMPARE(lines.Count(), 1);
+    }
+
+    void failedWritesLeaveTheDatabaseAsItWas_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("save lines") << "lines";
+        QTest::newRow("save reservation with lines") << "both";
+        QTest::newRow("new reservation with lines") << "new";
+        QTest::newRow("delete reservation") << "delete";
+    }
+
+    void failedWritesLeaveTheDatabaseAsItWas()
+    {
+        QFETCH(QString, operation);
+        TTestDatabase db;
+        const TRoom r1 = SaveTestRoom("101");
+        const TRoom r2 = SaveTestRoom("102");
+        const TTestBooking booking = SaveTestBooking({r1, r2}, QDate(2030, 5, 1), QDate(2030, 5, 4));
+        const QString before = TablesFingerprint(db);
+
+        TReservationList stored;
+        FrameManager->LoadReservations(stored, Day(QDate(2030, 4, 28)), Day(QDate(2030, 4, 28)));
+        TReservation reservation;
+        reservation.Assign(*stored.Items(0));
+        if (operation == "new")
+            reservation.SetID(QString());
+        TReservationRoomGuestList lines;
+        FrameManager->LoadReservationRoomGuests(lines, booking.ID);
+        lines.Items(1)->SetGuestName("Boom");
+        if (operation == "new")
+            for (int i = 0; i < lines.Count(); ++i)
+                lines.Items(i)->SetID(QString());
+
+        if (operation == "delete") {
+            db.Exec("Create Trigger FailOnDelete Before Delete On RoomOccupation "
+                    "Begin Select Raise(Abort, 'forced failure'); End");
+            QVERIFY_THROWS_EXCEPTION(EDatabaseError, FrameManager->DeleteReservation(booking.ID));
+        } else {
+            FailOnGuestBoom(db, "RoomOccupation");
+            if (operation == "lines")
+                QVERIFY_THROWS_EXCEPTION(EDatabaseError,
+                                         FrameManager->SaveReservationRoomGuests(lines, reservation));
+            else
+                QVERIFY_THROWS_EXCEPTION(EDatabaseError,
+                                         FrameManager->SaveReservationWithRoomGuests(reservation, lines));
+        }
+        QCOMPARE(TablesFingerprint(db), before);
+        QVERIFY(!MainDataModule->InTransaction());
+    }
+
+    void nextNameCountCountsPerName()
+    {
+        TTestDatabase db;
+        QCOMPARE(FrameManager->NextNameCount("Reservation"), 1);
+        QCOMPARE(FrameManager->NextNameCount("Reservation"), 2);
+        QCOMPARE(FrameManager->NextNameCount("Invoice"), 1);
+        QCOMPARE(FrameManager->NextNameCount("Reservation"), 3);
+        QCOMPARE(db.Value("Select \"Count\" From NameCount Where Name = 'Reservation'"), QStringLiteral("4"));
+    }
+
+    void nextNameCountThatFailsHandsOutNothing()
+    {
+        TTestDatabase db;
+        FrameManager->NextNameCount("Reservation");
+        db.Exec(
+            "Create Trigger FailOnCount Before Update On NameCount Begin Select Raise(Abort, 'forced'); End");
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, FrameManager->NextNameCount("Reservation"));
+        db.Exec("Drop Trigger FailOnCount");
+        QCOMPARE(FrameManager->NextNameCount("Reservation"), 2);
+    }
+
+    void loadRoomsFiltersAndAvailability_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("reservation");
+        QTest::addColumn<int>("checkInOffset");
+        QTest::addColumn<int>("checkOutOffset");
+        QTest::addColumn<QStringList>("lineRooms");
+        QTest::addColumn<QStringList>("rooms");
+        // Live rooms 101 (booked tonight by A), 102 (booked tonight by B), 103, 1010 (described
+        // "Sea view"); deleted room 104. Offsets are days from today; 99 means no date (0).
+        const QStringList all{"101", "1010", "102", "103"};
+        QTest::newRow("rooms section: no stay") << ""
+                                                << "" << 99 << 99 << QStringList() << all;
+        QTest::newRow("tonight, new reservation")
+            << ""
+            << "" << 0 << 1 << QStringList() << QStringList({"1010", "103"});
+        QTest::newRow("tonight, reservation B")
+            << ""
+            << "B" << 0 << 1 << QStringList() << QStringList({"1010", "102", "103"});
+        QTest::newRow("stay began yesterday") << ""
+                                              << "" << -1 << 1 << QStringList() << all;
+        QTest::newRow("check-out on check-in") << ""
+                                               << "" << 0 << 0 << QStringList() << all;
+        QTest::newRow("from tomorrow") << ""
+                                       << "" << 1 << 3 << QStringList() << all;
+        QTest::newRow("two lines left out")
+            << ""
+            << "" << 99 << 99 << QStringList({"102", "103"}) << QStringList({"101", "1010"});
+        QTest::newRow("whole name only") << "101"
+                                         << "" << 99 << 99 << QStringList() << QStringList({"101"});
+        QTest::newRow("wildcard typed") << "101%"
+                                        << "" << 99 << 99 << QStringList() << QStringList({"101", "1010"});
+        QTest::newRow("trimmed") << " 103\t"
+                                 << "" << 99 << 99 << QStringList() << QStringList({"103"});
+        QTest::newRow("description, other case") << "SEA VIEW"
+                                                 << "" << 99 << 99 << QStringList() << QStringList({"1010"});
+        QTest::newRow("filter and stay") << "10%"
+                                         << "" << 0 << 1 << QStringList({"103"}) << QStringList({"1010"});
+    }
+
+    void loadRoomsFiltersAndAvailability()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, reservation);
+        QFETCH(int, checkInOffset);
+        QFETCH(int, checkOutOffset);
+        QFETCH(QStringList, lineRooms);
+        QFETCH(QStringList, rooms);
+        TTestDatabase db;
+        QMap<QString, TRoom> byName;
+        for (const char* name : {"101", "102", "103", "1010", "104"})
+            byName[name] = SaveTestRoom(name);
+        TRoom described = byName["1010"];
+        described.SetDescription("Sea view");
+        FrameManager->SaveRoom(described);
+        FrameManager->DeleteRoom(byName["104"].ID());
+        const QMap<QString, QString> bookings{
+            {"A", SaveTestBooking({byName["101"]}, Today0, Today0.addDays(1)).ID},
+            {"B", SaveTestBooking({byName["102"]}, Today0, Today0.addDays(1)).ID},
+        };
+        // A booking of the deleted room tonight does not matter: the room is not listed anyway.
+        SaveTestBooking({byName["104"]}, Today0, Today0.addDays(1));
+
+        TReservationRoomGuestList lines;
+        for (const QString& name : lineRooms) {
+            auto* line = new TReservationRoomGuest;
+            line->SetRoomID(byName[name].ID());
+            lines.Add(line);
+        }
+        const auto dateOf = [](int offset) { return offset == 99 ? 0.0 : Day(Today0.addDays(offset)); };
+        TRoomList list;
+        FrameManager->LoadRooms(list, filter, bookings.value(reservation), dateOf(checkInOffset),
+                                dateOf(checkOutOffset), lineRooms.isEmpty() ? nullptr : &lines);
+        QCOMPARE(SortedNames(list), rooms);
+    }
+
+    void loadRoomSearch_data()
+    {
+        QTest::addColumn<int>("startOffset");
+        QTest::addColumn<int>("endOffset");
+        QTest::addColumn<QStringList>("rows");
+        // Rooms 101, 102, 103 (deleted 104). 101: Ann from day 1 to 3; 102: Bo day 2 and Cy
+        // day 2 to 4 (a double booking on night 2).
+        QTest::newRow("single day") << 1 << 1 << QStringList({"101: Ann", "102: ", "103: "});
+        QTest::newRow("three nights")
+            << 1 << 3 << QStringList({"101: Ann|Ann|", "102: |Guest Bo / Guest Cy|Guest Cy", "103: ||"});
+        QTest::newRow("end before start") << 2 << 1 << QStringList();
+        QTest::newRow("nothing booked") << 10 << 11 << QStringList({"101: |", "102: |", "103: |"});
+    }
+
+    void loadRoomSearch()
+    {
+        QFETCH(int, startOffset);
+        QFETCH(int, endOffset);
+        QFETCH(QStringList, rows);
+        TTestDatabase db;
+        const QDate base(2030, 5, 1);
+        const TRoom r102 = SaveTestRoom("102");
+        const TRoom r101 = SaveTestRoom("101");
+        SaveTestRoom("103");
+        const TRoom r104 = SaveTestRoom("104");
+        SaveTestBooking({r101}, base.addDays(1), base.addDays(3), 1, "Ann");
+        SaveTestBooking({r102}, base.addDays(2), base.addDays(3), 1, "Guest Bo");
+        SaveTestBooking({r102}, base.addDays(2), base.addDays(4), 1, "Guest Cy");
+        SaveTestBooking({r104}, base.addDays(1), base.addDays(4));
+        FrameManager->DeleteRoom(r104.ID());
+
+        TRoomSearchList list;
+        list.Add(new TRoomSearch);
+        FrameManager->LoadRoomSearch(list, Day(base.addDays(startOffset)) + 0.4,
+                                     Day(base.addDays(endOffset)) + 0.6);
+        QStringList shown;
+        for (int i = 0; i < list.Count(); ++i)
+            shown << list.Items(i)->Name() + ": " + list.Items(i)->Days().join("|");
+        QCOMPARE(shown, rows);
+    }
+
+    void loadRoomSearchWithoutRooms()
+    {
+        TTestDatabase db;
+        TRoomSearchList list;
+        FrameManager->LoadRoomSearch(list, Day(QDate(2030, 1, 1)), Day(QDate(2030, 1, 31)));
+        QCOMPARE(list.Count(), 0);
+    }
+
+    void loadRoomSearchAgreesWithTheNightByNightReading()
+    {
+        TTestDatabase db;
+        const QDate base(2030, 1, 1);
+        QList<TRoom> rooms;
+        for (int i = 0; i < 12; ++i)
+            rooms << SaveTestRoom(QStringLiteral("R%1").arg(i, 2, 10, QLatin1Char('0')));
+        // Stays of varied lengths, some overlapping on purpose, one with two rooms, one cancelled.
+        for (int i = 0; i < 40; ++i) {
+            const int room = (i * 7) % rooms.size();
+            const QDate checkIn = base.addDays((i * 5) % 50 - 3);
+            const QList<TRoom> booked = i % 9 == 0
+                                            ? QList<TRoom>({rooms[room], rooms[(room + 1) % rooms.size()]})
+                                            : QList<TRoom>({rooms[room]});
+            SaveTestBooking(booked, checkIn, checkIn.addDays(1 + i % 6), i % 13 == 0 ? 5 : 1,
+                            QStringLiteral("G%1").arg(i));
+        }
+        // Double bookings: one room twice on the same nights, and a line that repeats a room.
+        SaveTestBooking({rooms[6]}, base.addDays(20), base.addDays(24), 1, "First");
+        SaveTestBooking({rooms[6]}, base.addDays(22), base.addDays(26), 1, "Second");
+        SaveTestBooking({rooms[7], rooms[7]}, base.addDays(30), base.addDays(31), 1, "Twice");
+        FrameManager->DeleteRoom(rooms[3].ID());
+        // Rows no save would write: off midnight, and a room ID in other letter case.
+        db.Insert("RoomOccupation", {{"RoomID", rooms[4].ID()},
+                                     {"BookTime", "2030-01-10 12:00:00"},
+                                     {"ReservationID", "{X}"},
+                                     {"GuestName", "Noon"},
+                                     {"IsDelete", 0}});
+        db.Insert("RoomOccupation", {{"RoomID", rooms[5].ID().toLower()},
+                                     {"BookTime", "2030-01-11 00:00:00"},
+                                     {"ReservationID", "{X}"},
+                                     {"GuestName", "lower"},
+                                     {"IsDelete", 0}});
+        QVERIFY(db.Count("RoomOccupation") > 100);
+
+        const TDateTime start = Day(base);
+        const TDateTime end = Day(base.addDays(45));
+        TRoomSearchList fast;
+        FrameManager->LoadRoomSearch(fast, start, end);
+        TRoomSearchList reference;
+        LoadRoomSearchPerNight(reference, start, end);
+        QCOMPARE(fast.Count(), reference.Count());
+        int doubleBooked = 0;
+        for (int i = 0; i < fast.Count(); ++i) {
+            QCOMPARE(fast.Items(i)->ID(), reference.Items(i)->ID());
+            QCOMPARE(fast.Items(i)->Days(), reference.Items(i)->Days());
+            doubleBooked += fast.Items(i)->Days().filter(" / ").size();
+        }
+        QVERIFY(doubleBooked > 0);
+    }
+
+    void leadTimeReport_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QStringList>("rows");
+        // Reservations booked 2030-03-01..03 with lead times 2, 2, 2, 5, 5, 0 (live), 2 (cancelled),
+        // 2 (deleted) and one booked outside the range.
+        QTest::newRow("by booking day")
+            << "Reservation.BookTime" << QStringList({"1: 2 x3", "2: 5 x2", "3: 0 x1"});
+        QTest::newRow("by check-in day") << "Reservation.CheckInDate" << QStringList({"1: 2 x2", "2: 0 x1"});
+    }
+
+    void leadTimeReport()
+    {
+        QFETCH(QString, column);
+        QFETCH(QStringList, rows);
+        TTestDatabase db;
+        struct {
+            const char* Booked;
+            const char* CheckIn;
+            int Status;
+            int IsDelete;
+        } const reservations[] = {
+            {"2030-03-01 00:00:00", "2030-03-03 00:00:00", 1, 0},
+            {"2030-03-02 00:00:00", "2030-03-04 00:00:00", 0, 0},
+            {"2030-03-03 00:00:00", "2030-03-08 00:00:00", 3, 0},
+            {"2030-03-03 00:00:00", "2030-03-03 00:00:00", 2, 0},
+            {"2030-03-01 00:00:00", "2030-03-03 00:00:00", 5, 0},
+            {"2030-03-01 00:00:00", "2030-03-03 00:00:00", 1, 1},
+            {"2030-03-09 00:00:00", "2030-03-20 00:00:00", 1, 0},
+            {"2030-03-03 00:00:00", "2030-03-05 00:00:00", 1, 0},
+            {"2030-03-01 00:00:00", "2030-03-06 00:00:00", 4, 0},
+        };
+        for (const auto& r : reservations)
+            db.Insert("Reservation", {{"ID", TTestDatabase::NewID()},
+                                      {"BookTime", r.Booked},
+                                      {"CheckInDate", r.CheckIn},
+                                      {"Status", r.Status},
+                                      {"IsDelete", r.IsDelete}});
+        TReportList list;
+        const bool byCheckIn = column.endsWith("CheckInDate");
+        FrameManager->LoadLeadTimeReport(list, column, Day(QDate(2030, 3, byCheckIn ? 3 : 1)),
+                                         Day(QDate(2030, 3, byCheckIn ? 4 : 3)));
+        QStringList shown;
+        for (int i = 0; i < list.Count(); ++i)
+            shown << QStringLiteral("%1: %2 x%3")
+                         .arg(list.Items(i)->RowNo())
+                         .arg(list.Items(i)->Values().at(0), list.Items(i)->Values().at(1));
+        QCOMPARE(shown, rows);
+    }
+
+    void leadTimeReportRefusesOtherColumns_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::newRow("other table") << "SysUser.Name";
+        QTest::newRow("injected text") << "Reservation.BookTime Or 1 = 1 --";
+        QTest::newRow("other case") << "reservation.booktime";
+        QTest::newRow("empty") << "";
+    }
+
+    void leadTimeReportRefusesOtherColumns()
+    {
+        QFETCH(QString, column);
+        TTestDatabase db;
+        FrameManager->Query("Select Name From SysUser");
+        TReportList list;
+        list.Add(new TReport(1));
+        QVERIFY_THROWS_EXCEPTION(EAppError, FrameManager->LoadLeadTimeReport(list, column, 0, 100000));
+        QCOMPARE(list.Count(), 1);
+        // Nothing ran: the previous result is still open on the query.
+        QCOMPARE(FrameManager->MainQuery().FieldAsString("Name"), QStringLiteral("Admin"));
+    }
+};
+
+OSTRAKON_TEST(TFrameManagerReservationsTest);
+#include "tst_FrameManagerReservations.moc"
