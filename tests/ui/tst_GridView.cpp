@@ -11,8 +11,11 @@
 #include "ui/widgets/GroupByBox.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLocale>
+#include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -765,6 +768,21 @@ private slots:
         QCOMPARE(grid.View.Table()->rowHeight(3), 50);
         grid.View.setFont(QFont());
         QCOMPARE(grid.View.Table()->rowHeight(3), 50);
+    }
+
+    void rightClickOpensThePopupMenu()
+    {
+        TReservationGrid grid;
+        QMenu menu;
+        menu.addAction("New &Reservation");
+        grid.View.SetPopupMenu(&menu);
+        QVERIFY(QTest::qWaitForWindowExposed(&grid.View));
+        QWidget* rows = grid.View.Table()->viewport();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, grid.CellPoint(1, colCode),
+                                rows->mapToGlobal(grid.CellPoint(1, colCode)));
+        QApplication::sendEvent(rows, &click);
+        QVERIFY(menu.isVisible());
+        menu.hide();
     }
 
     void cellHintsShowTheFullTextOfCutCells()
