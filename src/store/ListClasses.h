@@ -44,15 +44,24 @@ public:
     }
     int Count() const { return static_cast<int>(FItems.size()); }
 
-    // Frees every item front to back, then removes the entries from the last to the first, so an
-    // observer hears of each deletion with the count already lowered.
+    // Removes the entries from the last to the first, telling the observer of each with the count
+    // already lowered, then frees the items front to back. An item is freed only after it left the
+    // list: an observer that re-reads the list on every notice (a grid) never meets a freed item.
     void Clear()
     {
-        for (T* item : FItems)
-            delete item;
+        struct TFreeLeftItems {
+            std::vector<T*> Items; // last first, as they left
+            ~TFreeLeftItems()
+            {
+                for (auto item = Items.rbegin(); item != Items.rend(); ++item)
+                    delete *item;
+            }
+        } left;
+        left.Items.reserve(FItems.size());
         while (!FItems.empty()) {
-            void* item = FItems.back();
+            T* item = FItems.back();
             FItems.pop_back();
+            left.Items.push_back(item);
             Notify(item, lnDeleted);
         }
     }
