@@ -1,6 +1,10 @@
 #pragma once
 
+#include "store/ListClasses.h"
+
 #include <QAbstractTableModel>
+#include <type_traits>
+#include <utility>
 
 // Base of the grid data sources: presents one record list to a grid without copying it. The
 // model column is the grid column's fixed identity and the row is the record's index in the list.
@@ -35,4 +39,32 @@ protected:
 private:
     int FUpdateCount = 0;
     bool FChangedWhileLocked = false;
+};
+
+// A data source bound to one record list, which it does not own and which must outlive it. While
+// the data source lives it is the list's observer: every insertion into or removal from the list
+// makes the grid re-read. Subclasses hold only their value table, RecordValue, which turns a
+// record and a column identity into a cell value.
+template <typename TList> class TListDataSource : public TCustomDataSource {
+public:
+    using TRecord = std::remove_pointer_t<decltype(std::declval<const TList&>().Items(0))>;
+
+    explicit TListDataSource(TList& list, QObject* parent = nullptr) : TCustomDataSource(parent), FList(list)
+    {
+        // The observer gets the item only as a token (on a removal it may already be gone), and
+        // the grid re-reads everything anyway, so both arguments are ignored.
+        FList.OnNotify = [this](void*, TListNotification) { DataChanged(); };
+    }
+    ~TListDataSource() override { FList.OnNotify = nullptr; }
+
+    TList& List() const { return FList; }
+
+protected:
+    int RecordCount() const override { return FList.Count(); }
+    QVariant Value(int row, int column) const override { return RecordValue(*FList.Items(row), column); }
+    // The cell of the record in the given column; an identity outside the table gives no value.
+    virtual QVariant RecordValue(const TRecord& record, int column) const = 0;
+
+private:
+    TList& FList;
 };

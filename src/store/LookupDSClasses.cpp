@@ -32,3 +32,19 @@ TLookup* TLookupList::Items(int index) const
         index = Count() - 1;
     return TNamedItemList<TLookup>::Items(index);
 }
+
+QVariant TLookupDataSource::RecordValue(const TLookup& record, int column) const
+{
+    switch (column) {
+    case 0:
+        return record.Name();
+    case 1:
+        return record.Code();
+    case 2:
+        return record.Description();
+    case 3:
+        return record.ID();
+    default:
+        return {};
+    }
+}

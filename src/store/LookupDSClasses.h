@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/CustomDataSource.h"
 #include "store/ListClasses.h"
 #include "store/RecordFields.h"
 
@@ -29,4 +30,15 @@ class TLookupList : public TNamedItemList<TLookup> {
 public:
     using TOwningList<TLookup>::Delete;
     TLookup* Items(int index) const override;
+};
+
+// The items of one lookup list; the last column, the identifier, is kept hidden by the grid.
+class TLookupDataSource : public TListDataSource<TLookupList> {
+public:
+    static constexpr int ColumnTotal = 4;
+    using TListDataSource::TListDataSource;
+
+protected:
+    int ColumnCount() const override { return ColumnTotal; }
+    QVariant RecordValue(const TLookup& record, int column) const override;
 };

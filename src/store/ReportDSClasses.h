@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/CustomDataSource.h"
 #include "store/ListClasses.h"
 
 #include <QStringList>
@@ -21,3 +22,15 @@ private:
 };
 
 class TReportList : public TOwningList<TReport> {};
+
+// The lead-time report: row number, lead time in days and the number of reservations booked that
+// many days ahead.
+class TLeadTimeReportDataSource : public TListDataSource<TReportList> {
+public:
+    static constexpr int ColumnTotal = 3;
+    using TListDataSource::TListDataSource;
+
+protected:
+    int ColumnCount() const override { return ColumnTotal; }
+    QVariant RecordValue(const TReport& record, int column) const override;
+};

@@ -1,5 +1,7 @@
 #include "store/ReservationDSClasses.h"
 
+#include <iterator>
+
 void TReservation::LoadFromDataSet(const TDataSet& dataSet)
 {
     TRecordReader<TReservation>(dataSet).Read(*this);
@@ -58,4 +60,56 @@ const TFieldBindings<TReservation>& TReservation::Fields()
         IntegerField<R>("IsDelete", &R::FIsDelete),
     };
     return fields;
+}
+
+namespace {
+
+// The words of the six reservation states, indexed by Status; other numbers have no word.
+QVariant ReservationStatusText(int status)
+{
+    static const char* const words[] = {"Pending", "Confirmed", "Check In", "Check Out", "No Show", "Cancel"};
+    if (status < 0 || status >= static_cast<int>(std::size(words)))
+        return {};
+    return QString::fromLatin1(words[status]);
+}
+
+} // namespace
+
+QVariant TReservationDataSource::RecordValue(const TReservation& record, int column) const
+{
+    switch (column) {
+    case 0:
+        return record.Code();
+    case 1:
+        return ReservationStatusText(record.Status());
+    case 2:
+        return record.CheckInDate();
+    case 3:
+        return record.CheckOutDate();
+    case 4:
+        return record.DayNum();
+    case 5:
+        return record.RoomNum();
+    case 6:
+        return record.AdultNum();
+    case 7:
+        return record.ChildNum();
+    case 8:
+        return record.HasCar() == 1 ? QStringLiteral("Yes") : QStringLiteral("No");
+    case 9:
+        return record.GuestTitle();
+    case 10:
+        return record.CompanyName();
+    case 11:
+        return record.Phone();
+    case 12:
+        return record.Email();
+    case 13:
+        // The amount the customer owes after discount and tax, not the room total.
+        return record.FinalTotal();
+    case 14:
+        return record.BookTime();
+    default:
+        return {};
+    }
 }

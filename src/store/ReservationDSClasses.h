@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/CustomDataSource.h"
 #include "store/ListClasses.h"
 #include "store/RecordFields.h"
 
@@ -61,4 +62,16 @@ public:
 class TReservationList : public TOwningList<TReservation> {
 public:
     using TOwningList<TReservation>::Delete;
+};
+
+// The reservation list's grid: one row per reservation, the stay, the head count, the customer's
+// contact and the amount due.
+class TReservationDataSource : public TListDataSource<TReservationList> {
+public:
+    static constexpr int ColumnTotal = 15;
+    using TListDataSource::TListDataSource;
+
+protected:
+    int ColumnCount() const override { return ColumnTotal; }
+    QVariant RecordValue(const TReservation& record, int column) const override;
 };

@@ -30,3 +30,25 @@ const TFieldBindings<TReservationRoomGuest>& TReservationRoomGuest::Fields()
     };
     return fields;
 }
+
+QVariant TReservationRoomGuestDataSource::RecordValue(const TReservationRoomGuest& record, int column) const
+{
+    switch (column) {
+    case 0:
+        return record.Room();
+    case 1:
+        return record.RoomType();
+    case 2:
+        return record.GuestName();
+    case 3:
+        return record.Phone();
+    case 4:
+        return record.Email();
+    case 5:
+        return record.AdultNum();
+    case 6:
+        return record.ChildNum();
+    default:
+        return {};
+    }
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/CustomDataSource.h"
 #include "store/ListClasses.h"
 #include "store/RecordFields.h"
 
@@ -32,4 +33,15 @@ public:
 class TReservationRoomGuestList : public TOwningList<TReservationRoomGuest> {
 public:
     using TOwningList<TReservationRoomGuest>::Delete;
+};
+
+// The rooms of a reservation with their guests, one row per line.
+class TReservationRoomGuestDataSource : public TListDataSource<TReservationRoomGuestList> {
+public:
+    static constexpr int ColumnTotal = 7;
+    using TListDataSource::TListDataSource;
+
+protected:
+    int ColumnCount() const override { return ColumnTotal; }
+    QVariant RecordValue(const TReservationRoomGuest& record, int column) const override;
 };

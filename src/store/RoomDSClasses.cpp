@@ -27,3 +27,23 @@ const TFieldBindings<TRoom>& TRoom::Fields()
     };
     return fields;
 }
+
+QVariant TRoomDataSource::RecordValue(const TRoom& record, int column) const
+{
+    switch (column) {
+    case 0:
+        return record.Name();
+    case 1:
+        return record.Phone();
+    case 2:
+        return record.RoomType();
+    case 3:
+        return record.RoomSize();
+    case 4:
+        return record.Status() == 0 ? QStringLiteral("Available") : QStringLiteral("Unavailable");
+    case 5:
+        return record.Description();
+    default:
+        return {};
+    }
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/CustomDataSource.h"
 #include "store/ListClasses.h"
 #include "store/RecordFields.h"
 
@@ -28,4 +29,15 @@ public:
 class TRoomList : public TOwningList<TRoom> {
 public:
     using TOwningList<TRoom>::Delete;
+};
+
+// The hotel's rooms, in the rooms section and in the room picker.
+class TRoomDataSource : public TListDataSource<TRoomList> {
+public:
+    static constexpr int ColumnTotal = 6;
+    using TListDataSource::TListDataSource;
+
+protected:
+    int ColumnCount() const override { return ColumnTotal; }
+    QVariant RecordValue(const TRoom& record, int column) const override;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/CustomDataSource.h"
 #include "store/ListClasses.h"
 #include "store/RecordFields.h"
 
@@ -27,3 +28,23 @@ private:
 };
 
 class TRoomSearchList : public TOwningList<TRoomSearch> {};
+
+// The room search chart: column 0 is the room's name and column k (k >= 1) the guest of the k-th
+// night of the searched range. The number of night columns follows the chart, not the rows, so a
+// row with fewer nights than columns shows empty cells at its end.
+class TRoomSearchDataSource : public TListDataSource<TRoomSearchList> {
+public:
+    using TListDataSource::TListDataSource;
+
+    int DayCount() const { return FDayCount; }
+    // Changes the number of night columns; the grid re-reads everything (at the end of an open
+    // update bracket). A negative count means none.
+    void SetDayCount(int count);
+
+protected:
+    int ColumnCount() const override { return 1 + FDayCount; }
+    QVariant RecordValue(const TRoomSearch& record, int column) const override;
+
+private:
+    int FDayCount = 0;
+};

@@ -21,3 +21,10 @@ const TFieldBindings<TRoomType>& TRoomType::Fields()
     };
     return fields;
 }
+
+QVariant TRoomTypeDataSource::RecordValue(const TRoomType& record, int column) const
+{
+    if (column == 0)
+        return record.Name();
+    return {};
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/CustomDataSource.h"
 #include "store/ListClasses.h"
 #include "store/RecordFields.h"
 
@@ -22,4 +23,15 @@ public:
 class TRoomTypeList : public TNamedItemList<TRoomType> {
 public:
     using TOwningList<TRoomType>::Delete;
+};
+
+// The room types by name.
+class TRoomTypeDataSource : public TListDataSource<TRoomTypeList> {
+public:
+    static constexpr int ColumnTotal = 1;
+    using TListDataSource::TListDataSource;
+
+protected:
+    int ColumnCount() const override { return ColumnTotal; }
+    QVariant RecordValue(const TRoomType& record, int column) const override;
 };

@@ -25,3 +25,19 @@ const TFieldBindings<TSysUser>& TSysUser::Fields()
     };
     return fields;
 }
+
+QVariant TSysUserDataSource::RecordValue(const TSysUser& record, int column) const
+{
+    switch (column) {
+    case 0:
+        return record.Name();
+    case 1:
+        return record.Code();
+    case 2:
+        return record.Phone();
+    case 3:
+        return record.Status();
+    default:
+        return {};
+    }
+}

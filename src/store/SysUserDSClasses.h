@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/CustomDataSource.h"
 #include "store/ListClasses.h"
 #include "store/RecordFields.h"
 
@@ -26,4 +27,15 @@ public:
 class TSysUserList : public TOwningList<TSysUser> {
 public:
     using TOwningList<TSysUser>::Delete;
+};
+
+// The staff accounts; the status column is drawn as a check box (ticked for 1).
+class TSysUserDataSource : public TListDataSource<TSysUserList> {
+public:
+    static constexpr int ColumnTotal = 4;
+    using TListDataSource::TListDataSource;
+
+protected:
+    int ColumnCount() const override { return ColumnTotal; }
+    QVariant RecordValue(const TSysUser& record, int column) const override;
 };
