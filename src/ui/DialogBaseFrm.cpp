@@ -1,0 +1,81 @@
+#include "ui/DialogBaseFrm.h"
+
+#include "ui/UiUtils.h"
+
+#include <QGuiApplication>
+#include <QLayout>
+#include <QPushButton>
+#include <QScreen>
+
+TDialogBaseForm::TDialogBaseForm(const QString& windowName, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(windowName);
+    setWindowTitle(ApplicationTitle());
+    setModal(true);
+    ApplyDefaultFont(this);
+}
+
+void TDialogBaseForm::accept()
+{
+    done(mrOk);
+}
+
+void TDialogBaseForm::reject()
+{
+    done(mrCancel);
+}
+
+QString TDialogBaseForm::ComponentCaption(const QString& name, const QString& defaultText) const
+{
+    return ::ComponentCaption(this, name, defaultText);
+}
+
+void TDialogBaseForm::SetCaption(QObject* component, const QString& defaultText)
+{
+    SetComponentCaption(this, component, defaultText);
+}
+
+void TDialogBaseForm::SetTitleCaption(const QString& captionName, const QString& defaultText)
+{
+    setWindowTitle(ComponentCaption(captionName, defaultText));
+}
+
+void TDialogBaseForm::SetDialogButtons(QPushButton* ok, QPushButton* cancel)
+{
+    if (ok) {
+        ok->setDefault(true);
+        ok->setAutoDefault(true);
+    }
+    if (cancel) {
+        cancel->setAutoDefault(false);
+        connect(cancel, &QPushButton::clicked, this, &TDialogBaseForm::reject);
+    }
+}
+
+void TDialogBaseForm::showEvent(QShowEvent* event)
+{
+    FixSize();
+    PlaceWindow();
+    QDialog::showEvent(event);
+}
+
+void TDialogBaseForm::FixSize()
+{
+    // A size set by the descendant (a designed client size) wins over the layout's wish.
+    const QSize fixed = minimumSize() == maximumSize() ? minimumSize() : size().expandedTo(sizeHint());
+    setFixedSize(fixed);
+}
+
+void TDialogBaseForm::PlaceWindow()
+{
+    QRect area;
+    QWidget* mainWindow = AppMainWindow();
+    if (!FCentreOnScreen && mainWindow && mainWindow != this && mainWindow->isVisible())
+        area = mainWindow->frameGeometry();
+    else if (QScreen* screen = QGuiApplication::primaryScreen())
+        area = screen->availableGeometry();
+    if (area.isValid())
+        move(area.center() - rect().center());
+}

@@ -1,0 +1,243 @@
+#include "ui/UiUtils.h"
+
+#include "store/FrameManagerClasses.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextEdit>
+
+namespace {
+
+const int DefaultFontPointSize = 8;
+const int EditMaxLength = 255;
+
+void ShowRealMessage(QWidget* owner, TMessageKind kind, const QString& title, const QString& text)
+{
+    QMessageBox box(kind == TMessageKind::Error ? QMessageBox::Critical : QMessageBox::Information, title,
+                    text, QMessageBox::Ok, owner);
+    box.exec();
+}
+
+bool AskRealQuestion(QWidget* owner, const QString& title, const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, owner);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+TFileAnswer RunRealFileDialog(const TFileRequest& request, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(request.Owner, request.Title, request.FileName, request.Filter);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(request.DefaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return {dialog.selectedFiles().constFirst(), dialog.selectedNameFilter()};
+}
+
+// Keeps a handler of the replacement set only where one is given.
+template <typename F> void Overlay(F& target, const F& replacement)
+{
+    if (replacement)
+        target = replacement;
+}
+
+QPalette::ColorRole EditorBackgroundRole(bool readOnly)
+{
+    return readOnly ? QPalette::Button : QPalette::Base;
+}
+
+} // namespace
+
+QString ApplicationTitle()
+{
+    return QStringLiteral("Ostrakon Lite Version");
+}
+
+TUiHandlers DefaultUiHandlers()
+{
+    TUiHandlers handlers;
+    handlers.Message = ShowRealMessage;
+    handlers.Question = AskRealQuestion;
+    handlers.OpenFile = [](const TFileRequest& r) { return RunRealFileDialog(r, QFileDialog::AcceptOpen); };
+    handlers.SaveFile = [](const TFileRequest& r) { return RunRealFileDialog(r, QFileDialog::AcceptSave); };
+    handlers.OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    handlers.RunModal = [](QDialog& dialog) { return dialog.exec(); };
+    return handlers;
+}
+
+TUiHandlers& UiHandlers()
+{
+    static TUiHandlers handlers = DefaultUiHandlers();
+    return handlers;
+}
+
+TUiHandlersScope::TUiHandlersScope(const TUiHandlers& handlers) : FPrevious(UiHandlers())
+{
+    TUiHandlers& current = UiHandlers();
+    Overlay(current.Message, handlers.Message);
+    Overlay(current.Question, handlers.Question);
+    Overlay(current.OpenFile, handlers.OpenFile);
+    Overlay(current.SaveFile, handlers.SaveFile);
+    Overlay(current.OpenUrl, handlers.OpenUrl);
+    Overlay(current.RunModal, handlers.RunModal);
+}
+
+TUiHandlersScope::~TUiHandlersScope()
+{
+    UiHandlers() = FPrevious;
+}
+
+QFont DefaultFont()
+{
+    const QString preferred = QStringLiteral("Tahoma");
+    QFont font = QFontDatabase::families().contains(preferred, Qt::CaseInsensitive)
+                     ? QFont(preferred)
+                     : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPointSize(DefaultFontPointSize);
+    return font;
+}
+
+void ApplyDefaultFont(QWidget* window)
+{
+    window->setFont(DefaultFont());
+}
+
+QWidget* AppMainWindow()
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (window->objectName() == QLatin1String("MainForm"))
+            return window;
+    }
+    return nullptr;
+}
+
+void ShowAppInfo(const QString& message)
+{
+    UiHandlers().Message(AppMainWindow(), TMessageKind::Information, ApplicationTitle(), message);
+}
+
+void ShowInfo(QWidget* owner, const QString& message)
+{
+    UiHandlers().Message(owner, TMessageKind::Information, ApplicationTitle(), message);
+}
+
+void ShowError(QWidget* owner, const QString& message)
+{
+    UiHandlers().Message(owner, TMessageKind::Error, ApplicationTitle(), message);
+}
+
+bool AskYesNo(QWidget* owner, const QString& question)
+{
+    return UiHandlers().Question(owner, ApplicationTitle(), question);
+}
+
+TFileAnswer AskOpenFileName(const TFileRequest& request)
+{
+    return UiHandlers().OpenFile(request);
+}
+
+TFileAnswer AskSaveFileName(const TFileRequest& request)
+{
+    return UiHandlers().SaveFile(request);
+}
+
+bool OpenUrl(const QUrl& url)
+{
+    return UiHandlers().OpenUrl(url);
+}
+
+int RunModal(QDialog& dialog)
+{
+    return UiHandlers().RunModal(dialog);
+}
+
+void LimitEditLengths(QWidget* panel)
+{
+    const auto children = panel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget* child : children) {
+        if (auto* edit = qobject_cast<QLineEdit*>(child))
+            edit->setMaxLength(EditMaxLength);
+        else if (auto* combo = qobject_cast<QComboBox*>(child); combo && combo->lineEdit())
+            combo->lineEdit()->setMaxLength(EditMaxLength);
+    }
+}
+
+void SetEditReadOnly(QWidget* edit, bool readOnly)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(edit))
+        line->setReadOnly(readOnly);
+    else if (auto* spin = qobject_cast<QAbstractSpinBox*>(edit))
+        spin->setReadOnly(readOnly);
+    else if (auto* text = qobject_cast<QTextEdit*>(edit))
+        text->setReadOnly(readOnly);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(edit))
+        plain->setReadOnly(readOnly);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, QApplication::palette(edit).color(EditorBackgroundRole(readOnly)));
+    edit->setPalette(palette);
+}
+
+QString GetCaptionText(const QString& sectionName, const QString& captionName, const QString& defaultText)
+{
+    if (!FrameManager)
+        return defaultText;
+    QString text;
+    FrameManager->GetCaption(sectionName, captionName, text, defaultText);
+    return text;
+}
+
+QString ComponentCaption(const QWidget* window, const QString& componentName, const QString& defaultText)
+{
+    return GetCaptionText(window->objectName(), componentName, defaultText);
+}
+
+QString ComponentCaption(const QWidget* window, const QObject* component, const QString& defaultText)
+{
+    return ComponentCaption(window, component->objectName(), defaultText);
+}
+
+void SetComponentCaption(const QWidget* window, QObject* component, const QString& defaultText)
+{
+    const QString text = ComponentCaption(window, component, defaultText);
+    if (auto* action = qobject_cast<QAction*>(component)) {
+        action->setText(text);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(component)) {
+        button->setText(text);
+    } else if (auto* label = qobject_cast<QLabel*>(component)) {
+        label->setText(text);
+    } else if (auto* group = qobject_cast<QGroupBox*>(component)) {
+        group->setTitle(text);
+    } else if (auto* widget = qobject_cast<QWidget*>(component)) {
+        // A page of a tab widget sits in the tab widget's internal stack; its caption is the tab.
+        QTabWidget* tabs = widget->parentWidget()
+                               ? qobject_cast<QTabWidget*>(widget->parentWidget()->parentWidget())
+                               : nullptr;
+        if (tabs && tabs->indexOf(widget) >= 0)
+            tabs->setTabText(tabs->indexOf(widget), text);
+        else
+            widget->setWindowTitle(text);
+    }
+}
+
+void SetComponentHint(const QWidget* window, QWidget* component, const QString& defaultText)
+{
+    component->setToolTip(ComponentCaption(window, component, defaultText));
+}

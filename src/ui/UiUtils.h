@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+#include <functional>
+
+class QAction;
+class QDialog;
+class QFont;
+class QObject;
+class QWidget;
+
+// The application title: caption of the main window and title of every message box.
+QString ApplicationTitle();
+
+// ---------------------------------------------------------------------------------------------
+// Everything the program asks the user outside its own windows goes through these handlers:
+// message and question boxes, file open/save dialogs, opening a web or mailto address, and the
+// modal run of the program's own dialogs. By default they show the real thing; tests install
+// handlers that answer at once and record what was asked (TUiHandlersScope), so nothing blocks.
+// ---------------------------------------------------------------------------------------------
+
+enum class TMessageKind { Information, Error };
+
+struct TFileRequest {
+    QWidget* Owner = nullptr;
+    QString Title;
+    QString FileName; // proposed file name or folder
+    QString Filter;   // "Excel files (*.xls);;Web pages (*.html)"
+    QString DefaultSuffix;
+};
+
+struct TFileAnswer {
+    QString FileName; // empty when the user cancelled
+    QString Filter;   // the filter the user chose
+};
+
+struct TUiHandlers {
+    // A message box with one OK button.
+    std::function<void(QWidget* owner, TMessageKind kind, const QString& title, const QString& text)> Message;
+    // A Yes/No box with No as the default button; true only for Yes.
+    std::function<bool(QWidget* owner, const QString& title, const QString& text)> Question;
+    std::function<TFileAnswer(const TFileRequest& request)> OpenFile;
+    std::function<TFileAnswer(const TFileRequest& request)> SaveFile;
+    // Hands a web or mailto address to the desktop; the result tells whether it was taken.
+    std::function<bool(const QUrl& url)> OpenUrl;
+    // Runs one of the program's dialogs modally and returns its modal result.
+    std::function<int(QDialog& dialog)> RunModal;
+};
+
+// The handlers that show real boxes and dialogs.
+TUiHandlers DefaultUiHandlers();
+// The handlers in force.
+TUiHandlers& UiHandlers();
+
+// Installs handlers for its lifetime and puts the previous ones back when it ends. Handlers left
+// empty keep the ones in force.
+class TUiHandlersScope {
+public:
+    explicit TUiHandlersScope(const TUiHandlers& handlers);
+    ~TUiHandlersScope();
+    TUiHandlersScope(const TUiHandlersScope&) = delete;
+    TUiHandlersScope& operator=(const TUiHandlersScope&) = delete;
+
+private:
+    TUiHandlers FPrevious;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Shared operations of every window.
+// ---------------------------------------------------------------------------------------------
+
+// Tahoma 8 pt where installed, else the platform's sans-serif at 8 pt.
+QFont DefaultFont();
+void ApplyDefaultFont(QWidget* window);
+
+// Information box owned by the application's main window.
+void ShowAppInfo(const QString& message);
+// Information box owned by the given window.
+void ShowInfo(QWidget* owner, const QString& message);
+// Error box owned by the given window (the general error report).
+void ShowError(QWidget* owner, const QString& message);
+// Yes/No question, No being the default button; true only when Yes was chosen.
+bool AskYesNo(QWidget* owner, const QString& question);
+// File dialogs; an empty file name means the user cancelled.
+TFileAnswer AskOpenFileName(const TFileRequest& request);
+TFileAnswer AskSaveFileName(const TFileRequest& request);
+// Opens a web or mailto address in the user's programs.
+bool OpenUrl(const QUrl& url);
+// Runs the dialog modally; returns its modal result (1 OK, 2 Cancel).
+int RunModal(QDialog& dialog);
+
+// The top-level window named "MainForm", or none.
+QWidget* AppMainWindow();
+
+// Text editors placed directly on the panel (line edits, editable combos, date and currency
+// boxes, not memos) accept at most 255 characters; editors of nested panels are left alone.
+void LimitEditLengths(QWidget* panel);
+// Read-only editors show the button-face colour, editable ones the normal editor background.
+void SetEditReadOnly(QWidget* edit, bool readOnly);
+
+// ---------------------------------------------------------------------------------------------
+// Captions: every visible text is looked up by window name and caption name, with its English
+// default. Without a data manager (widget tests) the default is the text.
+// ---------------------------------------------------------------------------------------------
+
+QString GetCaptionText(const QString& sectionName, const QString& captionName, const QString& defaultText);
+// Looked up with the window's object name and the component's name.
+QString ComponentCaption(const QWidget* window, const QString& componentName, const QString& defaultText);
+QString ComponentCaption(const QWidget* window, const QObject* component, const QString& defaultText);
+// Looks the component's caption up and shows it where that kind of component shows text: a
+// button's or label's text, a group box's title, an action's text, a tab page's tab.
+void SetComponentCaption(const QWidget* window, QObject* component, const QString& defaultText);
+// The same for a component's hint (tool tip).
+void SetComponentHint(const QWidget* window, QWidget* component, const QString& defaultText);

@@ -1,0 +1,370 @@
+#include "common/ScriptedUi.h"
+#include "common/TestRegistry.h"
+#include "ui/DialogBaseFrm.h"
+#include "ui/SectionBaseFrm.h"
+#include "ui/UiUtils.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace {
+
+// Presses a key in the modal window that opens next, once the event loop runs it.
+void PressInNextModal(Qt::Key key)
+{
+    QTimer::singleShot(0, [key] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal)
+            QTest::keyClick(modal, key);
+    });
+}
+
+// A dialog with OK (accepting) and Cancel, as every editor of the program has them.
+class TOkCancelDialog : public TDialogBaseForm {
+public:
+    TOkCancelDialog() : TDialogBaseForm(QStringLiteral("TestEditForm"))
+    {
+        auto* layout = new QVBoxLayout(this);
+        edtName = new QLineEdit(this);
+        btnOK = new QPushButton(QStringLiteral("&OK"), this);
+        btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+        layout->addWidget(edtName);
+        layout->addWidget(btnOK);
+        layout->addWidget(btnCancel);
+        SetDialogButtons(btnOK, btnCancel);
+        connect(btnOK, &QPushButton::clicked, this, &TDialogBaseForm::accept);
+    }
+    QLineEdit* edtName;
+    QPushButton* btnOK;
+    QPushButton* btnCancel;
+};
+
+class TTestSection : public TSectionBaseForm {
+public:
+    TTestSection() : TSectionBaseForm(QStringLiteral("TestSectionForm")), Actions(this)
+    {
+        btnAdd = new QPushButton(this);
+        btnEdit = new QPushButton(this);
+        btnDelete = new QPushButton(this);
+        Actions.BindButtons(btnAdd, btnEdit, btnDelete);
+        connect(Actions.AddAction(), &QAction::triggered, this, [this] { ++Added; });
+        connect(Actions.EditAction(), &QAction::triggered, this, [this] { ++Edited; });
+        connect(Actions.DeleteAction(), &QAction::triggered, this, [this] { ++Deleted; });
+    }
+    TRecordActions Actions;
+    QPushButton* btnAdd;
+    QPushButton* btnEdit;
+    QPushButton* btnDelete;
+    int Added = 0;
+    int Edited = 0;
+    int Deleted = 0;
+};
+
+} // namespace
+
+class TFramesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void askYesNoRealBoxAnswersNoOnEnterAndEsc_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Esc") << int(Qt::Key_Escape);
+    }
+    void askYesNoRealBoxAnswersNoOnEnterAndEsc()
+    {
+        QFETCH(int, key);
+        QWidget owner;
+        owner.show();
+        QString title;
+        QTimer::singleShot(0, [&title] { title = QApplication::activeModalWidget()->windowTitle(); });
+        PressInNextModal(Qt::Key(key));
+        QVERIFY(!AskYesNo(&owner, QStringLiteral("Are you sure?")));
+        QCOMPARE(title, QStringLiteral("Ostrakon Lite Version"));
+    }
+
+    void askYesNoRealBoxAnswersYesOnY()
+    {
+        PressInNextModal(Qt::Key_Y);
+        QVERIFY(AskYesNo(nullptr, QStringLiteral("Delete it?")));
+    }
+
+    void messagesGoThroughTheHandlersWithTheApplicationTitle()
+    {
+        TScriptedUi ui;
+        ui.Answers = {true, false};
+        QWidget owner;
+        owner.setObjectName(QStringLiteral("MainForm"));
+
+        ShowInfo(&owner, QStringLiteral("info"));
+        ShowAppInfo(QStringLiteral("app info"));
+        ShowError(&owner, QStringLiteral("failed"));
+        QVERIFY(AskYesNo(&owner, QStringLiteral("first?")));
+        QVERIFY(!AskYesNo(&owner, QStringLiteral("second?")));
+        QVERIFY(!AskYesNo(&owner, QStringLiteral("unanswered?")));
+
+        QCOMPARE(ui.Texts(TScriptedUi::Information), (QStringList{"info", "app info"}));
+        QCOMPARE(ui.Texts(TScriptedUi::Error), QStringList{"failed"});
+        QCOMPARE(ui.Texts(TScriptedUi::Question), (QStringList{"first?", "second?", "unanswered?"}));
+        for (const auto& asked : ui.Asked) {
+            QCOMPARE(asked.Title, QStringLiteral("Ostrakon Lite Version"));
+            QCOMPARE(asked.Owner, &owner); // ShowAppInfo finds the window named MainForm
+        }
+    }
+
+    void scopeRestoresThePreviousHandlers()
+    {
+        TScriptedUi outer;
+        {
+            TScriptedUi inner;
+            ShowInfo(nullptr, QStringLiteral("inner"));
+            QCOMPARE(inner.Asked.size(), 1);
+        }
+        ShowInfo(nullptr, QStringLiteral("outer"));
+        QCOMPARE(outer.Texts(TScriptedUi::Information), QStringList{"outer"});
+    }
+
+    void fileDialogsAndAddressesGoThroughTheHandlers()
+    {
+        TScriptedUi ui;
+        ui.FileNames = {QStringLiteral("/tmp/a.bak")};
+        ui.UrlOpens = false;
+        TFileRequest request;
+        request.FileName = QStringLiteral("ZDB.bak");
+        request.Filter = QStringLiteral("Backup files (*.bak);;All files (*)");
+
+        const TFileAnswer chosen = AskSaveFileName(request);
+        const TFileAnswer cancelled = AskOpenFileName(request);
+        QVERIFY(!OpenUrl(QUrl(QStringLiteral("mailto:desk@example.com"))));
+
+        QCOMPARE(chosen.FileName, QStringLiteral("/tmp/a.bak"));
+        QCOMPARE(chosen.Filter, QStringLiteral("Backup files (*.bak)"));
+        QVERIFY(cancelled.FileName.isEmpty());
+        QCOMPARE(ui.Texts(TScriptedUi::SaveFile), QStringList{"ZDB.bak"});
+        QCOMPARE(ui.Texts(TScriptedUi::OpenFile), QStringList{"ZDB.bak"});
+        QCOMPARE(ui.Texts(TScriptedUi::Url), QStringList{"mailto:desk@example.com"});
+    }
+
+    void runModalLetsAScriptDriveTheDialog()
+    {
+        TScriptedUi ui;
+        ui.Dialogs = {[](QDialog& d) {
+            auto* dialog = static_cast<TOkCancelDialog*>(&d);
+            QTest::keyClicks(dialog->edtName, QStringLiteral("Room 12"));
+            QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+            return dialog->result();
+        }};
+        TOkCancelDialog edited;
+        TOkCancelDialog unscripted;
+
+        QCOMPARE(RunModal(edited), 1);
+        QCOMPARE(edited.edtName->text(), QStringLiteral("Room 12"));
+        QCOMPARE(RunModal(unscripted), 2);
+        QCOMPARE(ui.Texts(TScriptedUi::Dialog), (QStringList{"TestEditForm", "TestEditForm"}));
+    }
+
+    void dialogModalResults_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("okEnabled");
+        QTest::addColumn<int>("result");
+        QTest::newRow("Enter clicks OK") << int(Qt::Key_Return) << true << 1;
+        QTest::newRow("Esc cancels") << int(Qt::Key_Escape) << true << 2;
+        // Enter on a disabled OK does nothing; the Esc that follows ends the run.
+        QTest::newRow("Enter with OK disabled") << int(Qt::Key_Return) << false << 2;
+    }
+    void dialogModalResults()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, okEnabled);
+        QFETCH(int, result);
+        TOkCancelDialog dialog;
+        dialog.btnOK->setEnabled(okEnabled);
+        QTimer::singleShot(0, [&dialog, key] {
+            QTest::keyClick(dialog.edtName, Qt::Key(key));
+            if (dialog.isVisible())
+                QTest::keyClick(dialog.edtName, Qt::Key_Escape);
+        });
+        QCOMPARE(dialog.exec(), result);
+    }
+
+    void dialogCloseBoxCancels()
+    {
+        TOkCancelDialog dialog;
+        QTimer::singleShot(0, &dialog, [&dialog] { dialog.close(); });
+        QCOMPARE(dialog.exec(), 2);
+    }
+
+    void dialogIsFixedSizeAndTitledWithItsCaption()
+    {
+        TOkCancelDialog dialog;
+        dialog.SetTitleCaption(QStringLiteral("AddCaption"), QStringLiteral("Add Room"));
+        dialog.show();
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Add Room"));
+        QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+        QCOMPARE(dialog.font().pointSize(), 8);
+    }
+
+    void defaultFontIsEightPoint()
+    {
+        QWidget window;
+        ApplyDefaultFont(&window);
+        QCOMPARE(window.font().pointSize(), 8);
+        QCOMPARE(window.font().family(), DefaultFont().family());
+    }
+
+    void limitEditLengthsVisitsOnlyDirectTextEditors()
+    {
+        QWidget panel;
+        auto* edit = new QLineEdit(&panel);
+        auto* combo = new QComboBox(&panel);
+        combo->setEditable(true);
+        auto* memo = new QPlainTextEdit(&panel);
+        auto* subPanel = new QGroupBox(&panel);
+        auto* nested = new QLineEdit(subPanel);
+        nested->setMaxLength(20);
+
+        LimitEditLengths(&panel);
+
+        QCOMPARE(edit->maxLength(), 255);
+        QCOMPARE(combo->lineEdit()->maxLength(), 255);
+        QCOMPARE(nested->maxLength(), 20);
+        QTest::keyClicks(memo, QString(300, QLatin1Char('x')));
+        QCOMPARE(memo->toPlainText().size(), 300);
+        QTest::keyClicks(edit, QString(300, QLatin1Char('x')));
+        QCOMPARE(edit->text().size(), 255);
+    }
+
+    void setEditReadOnlyTogglesEditingAndBackground_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("line edit") << "line";
+        QTest::newRow("spin box") << "spin";
+    }
+    void setEditReadOnlyTogglesEditingAndBackground()
+    {
+        QFETCH(QString, kind);
+        std::unique_ptr<QWidget> edit;
+        if (kind == QLatin1String("line"))
+            edit = std::make_unique<QLineEdit>();
+        else
+            edit = std::make_unique<QSpinBox>();
+        const QColor normal = edit->palette().color(QPalette::Base);
+        auto readOnly = [&] {
+            if (auto* line = qobject_cast<QLineEdit*>(edit.get()))
+                return line->isReadOnly();
+            return static_cast<QSpinBox*>(edit.get())->isReadOnly();
+        };
+
+        SetEditReadOnly(edit.get(), true);
+        QVERIFY(readOnly());
+        QCOMPARE(edit->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Button));
+
+        SetEditReadOnly(edit.get(), false);
+        QVERIFY(!readOnly());
+        QCOMPARE(edit->palette().color(QPalette::Base), normal);
+    }
+
+    void captionsFallBackToTheDefaultsAndReachEveryKindOfComponent()
+    {
+        QWidget window;
+        window.setObjectName(QStringLiteral("RoomSectionForm"));
+        auto* label = new QLabel(&window);
+        auto* group = new QGroupBox(&window);
+        auto* button = new QPushButton(&window);
+        auto* action = new QAction(&window);
+        auto* tabs = new QTabWidget(&window);
+        auto* page = new QWidget;
+        tabs->addTab(page, QString());
+        label->setObjectName(QStringLiteral("lblFilter"));
+
+        QCOMPARE(ComponentCaption(&window, label, QStringLiteral("&Filter")), QStringLiteral("&Filter"));
+        SetComponentCaption(&window, label, QStringLiteral("&Filter"));
+        SetComponentCaption(&window, group, QStringLiteral("Rooms/Beds"));
+        SetComponentCaption(&window, button, QStringLiteral("Search(F5)"));
+        SetComponentCaption(&window, action, QStringLiteral("&Add..."));
+        SetComponentCaption(&window, page, QStringLiteral("Data"));
+        SetComponentHint(&window, button, QStringLiteral("Export"));
+
+        QCOMPARE(label->text(), QStringLiteral("&Filter"));
+        QCOMPARE(group->title(), QStringLiteral("Rooms/Beds"));
+        QCOMPARE(button->text(), QStringLiteral("Search(F5)"));
+        QCOMPARE(action->text(), QStringLiteral("&Add..."));
+        QCOMPARE(tabs->tabText(0), QStringLiteral("Data"));
+        QCOMPARE(button->toolTip(), QStringLiteral("Export"));
+    }
+
+    void sectionBaseOperationsDoNothingAndKeepTheWindowName()
+    {
+        TSectionBaseForm section(QStringLiteral("ReservationSectionForm"));
+        section.InitSection();
+        section.RefreshSection();
+        section.SelectPrior();
+        section.SelectNext();
+        section.AddRecord();
+        section.DeleteRecord();
+        QCOMPARE(section.objectName(), QStringLiteral("ReservationSectionForm"));
+        QVERIFY(section.findChildren<QWidget*>().isEmpty());
+    }
+
+    void recordActionStates_data()
+    {
+        QTest::addColumn<bool>("mayChange");
+        QTest::addColumn<bool>("hasSelection");
+        QTest::addColumn<bool>("addEnabled");
+        QTest::addColumn<bool>("editDeleteEnabled");
+        QTest::newRow("administrator, row selected") << true << true << true << true;
+        QTest::newRow("administrator, no row") << true << false << true << false;
+        QTest::newRow("other user, row selected") << false << true << false << false;
+        QTest::newRow("other user, no row") << false << false << false << false;
+    }
+    void recordActionStates()
+    {
+        QFETCH(bool, mayChange);
+        QFETCH(bool, hasSelection);
+        QFETCH(bool, addEnabled);
+        QFETCH(bool, editDeleteEnabled);
+        TTestSection section;
+        section.Actions.UpdateStates(mayChange, hasSelection);
+
+        QCOMPARE(section.btnAdd->isEnabled(), addEnabled);
+        QCOMPARE(section.btnEdit->isEnabled(), editDeleteEnabled);
+        QCOMPARE(section.btnDelete->isEnabled(), editDeleteEnabled);
+
+        // Every way in (button, key command, double-click) ends in a trigger of the action.
+        section.Actions.AddAction()->trigger();
+        section.Actions.EditAction()->trigger();
+        section.Actions.DeleteAction()->trigger();
+        QCOMPARE(section.Added, addEnabled ? 1 : 0);
+        QCOMPARE(section.Edited, editDeleteEnabled ? 1 : 0);
+        QCOMPARE(section.Deleted, editDeleteEnabled ? 1 : 0);
+    }
+
+    void recordButtonsShowTheActionCaptionsAndTriggerThem()
+    {
+        TTestSection section;
+        section.Actions.UpdateStates(true, true);
+        QCOMPARE(section.btnAdd->text(), QStringLiteral("&Add..."));
+        QCOMPARE(section.btnEdit->text(), QStringLiteral("&Edit..."));
+        QCOMPARE(section.btnDelete->text(), QStringLiteral("&Delete"));
+        QTest::mouseClick(section.btnEdit, Qt::LeftButton);
+        QCOMPARE(section.Edited, 1);
+    }
+};
+
+OSTRAKON_TEST(TFramesTest);
+#include "tst_Frames.moc"
