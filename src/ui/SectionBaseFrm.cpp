@@ -27,17 +27,6 @@ void TSectionBaseForm::SetHint(QWidget* component, const QString& defaultText)
     SetComponentHint(this, component, defaultText);
 }
 
-void BindButtonToAction(QAbstractButton* button, QAction* action)
-{
-    auto follow = [button, action] {
-        button->setText(action->text());
-        button->setEnabled(action->isEnabled());
-    };
-    follow();
-    QObject::connect(action, &QAction::changed, button, follow);
-    QObject::connect(button, &QAbstractButton::clicked, action, [action] { action->trigger(); });
-}
-
 TRecordActions::TRecordActions(TSectionBaseForm* section)
     : QObject(section), FAdd(NewAction(section, QStringLiteral("AddAction"), QStringLiteral("&Add..."))),
       FEdit(NewAction(section, QStringLiteral("EditAction"), QStringLiteral("&Edit..."))),

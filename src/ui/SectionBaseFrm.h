@@ -28,11 +28,6 @@ public:
     void SetHint(QWidget* component, const QString& defaultText);
 };
 
-// A button that shows an action: its text and enabled state follow the action and a click
-// triggers it. A disabled action ignores every trigger, so a disabled command does nothing
-// whether it comes from a key, a button or a double-click.
-void BindButtonToAction(QAbstractButton* button, QAction* action);
-
 // The Add, Edit and Delete commands of a list section (rooms, room types, users): actions named
 // "AddAction", "EditAction" and "DeleteAction" owned by the section, with their captions.
 class TRecordActions : public QObject {

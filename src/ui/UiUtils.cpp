@@ -195,6 +195,17 @@ void SetEditReadOnly(QWidget* edit, bool readOnly)
     edit->setPalette(palette);
 }
 
+void BindButtonToAction(QAbstractButton* button, QAction* action)
+{
+    auto follow = [button, action] {
+        button->setText(action->text());
+        button->setEnabled(action->isEnabled());
+    };
+    follow();
+    QObject::connect(action, &QAction::changed, button, follow);
+    QObject::connect(button, &QAbstractButton::clicked, action, [action] { action->trigger(); });
+}
+
 QString GetCaptionText(const QString& sectionName, const QString& captionName, const QString& defaultText)
 {
     if (!FrameManager)

@@ -4,6 +4,7 @@
 #include <QUrl>
 #include <functional>
 
+class QAbstractButton;
 class QAction;
 class QDialog;
 class QFont;
@@ -98,6 +99,11 @@ QWidget* AppMainWindow();
 void LimitEditLengths(QWidget* panel);
 // Read-only editors show the button-face colour, editable ones the normal editor background.
 void SetEditReadOnly(QWidget* edit, bool readOnly);
+
+// A button that shows an action: its text and enabled state follow the action and a click
+// triggers it. A disabled action ignores every trigger, so a disabled command does nothing
+// whether it comes from a key, a button or a double-click.
+void BindButtonToAction(QAbstractButton* button, QAction* action);
 
 // ---------------------------------------------------------------------------------------------
 // Captions: every visible text is looked up by window name and caption name, with its English
