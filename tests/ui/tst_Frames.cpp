@@ -219,6 +219,19 @@ private slots:
         QCOMPARE(dialog.font().pointSize(), 8);
     }
 
+    void dialogOpensCentredOnTheMainWindow()
+    {
+        QWidget mainForm;
+        mainForm.setObjectName(QStringLiteral("MainForm"));
+        mainForm.setGeometry(40, 60, 700, 500);
+        mainForm.show();
+        TOkCancelDialog dialog;
+        dialog.show();
+        const QPoint offset = dialog.frameGeometry().center() - mainForm.frameGeometry().center();
+        QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,
+                 qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+    }
+
     void defaultFontIsEightPoint()
     {
         QWidget window;
