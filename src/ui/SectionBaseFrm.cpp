@@ -27,19 +27,27 @@ void TSectionBaseForm::SetHint(QWidget* component, const QString& defaultText)
     SetComponentHint(this, component, defaultText);
 }
 
-TRecordActions::TRecordActions(TSectionBaseForm* section)
-    : QObject(section), FAdd(NewAction(section, QStringLiteral("AddAction"), QStringLiteral("&Add..."))),
-      FEdit(NewAction(section, QStringLiteral("EditAction"), QStringLiteral("&Edit..."))),
-      FDelete(NewAction(section, QStringLiteral("DeleteAction"), QStringLiteral("&Delete")))
+TRecordActions::TRecordActions(TSectionBaseForm* section, const QString& addCaption,
+                               const QString& editCaption, const QString& deleteCaption)
+    : QObject(section), FSection(section), FCaptions{addCaption, editCaption, deleteCaption},
+      FAdd(NewAction(QStringLiteral("AddAction"))), FEdit(NewAction(QStringLiteral("EditAction"))),
+      FDelete(NewAction(QStringLiteral("DeleteAction")))
 {
+    SetCaptions();
 }
 
-QAction* TRecordActions::NewAction(TSectionBaseForm* section, const QString& name, const QString& defaultText)
+QAction* TRecordActions::NewAction(const QString& name)
 {
-    auto* action = new QAction(section);
+    auto* action = new QAction(FSection);
     action->setObjectName(name);
-    section->SetCaption(action, defaultText);
     return action;
+}
+
+void TRecordActions::SetCaptions()
+{
+    FSection->SetCaption(FAdd, FCaptions.at(0));
+    FSection->SetCaption(FEdit, FCaptions.at(1));
+    FSection->SetCaption(FDelete, FCaptions.at(2));
 }
 
 void TRecordActions::BindButtons(QAbstractButton* add, QAbstractButton* edit, QAbstractButton* del)

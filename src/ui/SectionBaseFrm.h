@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 #include <QWidget>
 
 class QAbstractButton;
@@ -33,19 +34,25 @@ public:
 class TRecordActions : public QObject {
     Q_OBJECT
 public:
-    explicit TRecordActions(TSectionBaseForm* section);
+    explicit TRecordActions(TSectionBaseForm* section, const QString& addCaption = QStringLiteral("&Add..."),
+                            const QString& editCaption = QStringLiteral("&Edit..."),
+                            const QString& deleteCaption = QStringLiteral("&Delete"));
 
     QAction* AddAction() const { return FAdd; }
     QAction* EditAction() const { return FEdit; }
     QAction* DeleteAction() const { return FDelete; }
 
     void BindButtons(QAbstractButton* add, QAbstractButton* edit, QAbstractButton* del);
+    // Looks the three captions up again (the caption table may have been loaded since).
+    void SetCaptions();
     // Adding needs the right to change; editing and deleting also need a selected record.
     void UpdateStates(bool mayChange, bool hasSelection);
 
 private:
-    QAction* NewAction(TSectionBaseForm* section, const QString& name, const QString& defaultText);
+    QAction* NewAction(const QString& name);
 
+    TSectionBaseForm* FSection;
+    QStringList FCaptions;
     QAction* FAdd;
     QAction* FEdit;
     QAction* FDelete;
