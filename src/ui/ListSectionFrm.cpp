@@ -1,5 +1,7 @@
 #include "ui/ListSectionFrm.h"
 
+#include "store/FrameManagerClasses.h"
+#include "store/SysUserDSClasses.h"
 #include "ui/UiUtils.h"
 #include "ui/widgets/GridView.h"
 #include "ui/widgets/ImageButton.h"
@@ -154,6 +156,13 @@ int TListSectionForm::SelectedIndex() const
 {
     const int index = MainGrid->SelectedIndex();
     return index >= 0 && index < ListCount() ? index : -1;
+}
+
+bool TListSectionForm::MayChange() const
+{
+    const int AdministratorRole = 1;
+    return FrameManager && FrameManager->CurrentUser() &&
+           FrameManager->CurrentUser()->RoleID() == AdministratorRole;
 }
 
 void TListSectionForm::UpdateActionStates()

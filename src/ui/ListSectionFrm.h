@@ -34,8 +34,8 @@ struct TListSectionParts {
 // DeleteAction. Disabled actions do nothing, whichever way they are triggered.
 //
 // A descendant builds its columns on MainGrid, connects the three actions' triggered signals to
-// its AddActionExecute, EditActionExecute and DeleteActionExecute, implements ListCount,
-// MayChange and ExportImageClick, and calls InitSection at the end of its constructor.
+// its AddActionExecute, EditActionExecute and DeleteActionExecute, implements ListCount and
+// ExportImageClick, and calls InitSection at the end of its constructor.
 class TListSectionForm : public TSectionBaseForm {
     Q_OBJECT
 public:
@@ -76,8 +76,8 @@ protected:
 
     // The number of records in the section's list.
     virtual int ListCount() const = 0;
-    // Whether the current user may add, edit and delete here.
-    virtual bool MayChange() const = 0;
+    // Whether the current user may add, edit and delete here: an administrator (role 1).
+    virtual bool MayChange() const;
     virtual void ExportImageClick() = 0;
 
     // After a new record was appended at index record: focus it wherever the grid shows it.

@@ -1,5 +1,7 @@
+#include "common/TestDatabase.h"
 #include "common/TestRegistry.h"
 #include "store/CustomDataSource.h"
+#include "store/FrameManagerClasses.h"
 #include "ui/ListSectionFrm.h"
 #include "ui/widgets/GridTable.h"
 #include "ui/widgets/GridView.h"
@@ -12,6 +14,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <optional>
 
 namespace {
 
@@ -67,7 +70,7 @@ public:
 
     TNameSource Source;
     QStringList AllNames{"101", "102", "103", "201"};
-    bool Administrator = true;
+    std::optional<bool> Administrator = true; // none: the logged-in user decides
     int Searches = 0;
     int Added = 0;
     int Edited = 0;
@@ -75,7 +78,7 @@ public:
 
 protected:
     int ListCount() const override { return Source.Names.size(); }
-    bool MayChange() const override { return Administrator; }
+    bool MayChange() const override { return Administrator ? *Administrator : TListSectionForm::MayChange(); }
     void ExportImageClick() override { ++Exports; }
 
 private:
@@ -190,6 +193,56 @@ private slots:
         QCOMPARE(section.Added, canAdd ? 2 : 0);
         QCOMPARE(section.Edited, canEditDelete ? 2 : 0);
         QCOMPARE(section.Source.Names.size(), section.AllNames.size() - (canEditDelete ? 1 : 0));
+    }
+
+    // Only an administrator (role 1) may change the list; the built-in administrator has role 1.
+    void theLoggedInUsersRoleDecides_data()
+    {
+        QTest::addColumn<int>("role");
+        QTest::addColumn<bool>("canChange");
+        QTest::newRow("administrator") << 1 << true;
+        QTest::newRow("desk clerk") << 2 << false;
+        QTest::newRow("no role") << 0 << false;
+    }
+    void theLoggedInUsersRoleDecides()
+    {
+        QFETCH(int, role);
+        QFETCH(bool, canChange);
+        TTestDatabase db;
+        db.Exec(QStringLiteral("UPDATE SysUser SET RoleID = ? WHERE ID = ?"), {role, TTestDatabase::AdminID});
+        QVERIFY(!FrameManager->Login(TTestDatabase::AdminID, QString()).isEmpty());
+        TNameSection section;
+        section.Administrator.reset();
+        section.RefreshSection();
+        QCOMPARE(section.btnAdd->isEnabled(), canChange);
+        QCOMPARE(section.btnEdit->isEnabled(), canChange);
+        QCOMPARE(section.btnDelete->isEnabled(), canChange);
+    }
+
+    void nobodyLoggedInMayNotChange()
+    {
+        TNameSection section;
+        section.Administrator.reset();
+        section.RefreshSection();
+        QVERIFY(!section.btnAdd->isEnabled());
+    }
+
+    void captionRowsReplaceTheDefaults()
+    {
+        TTestDatabase db(TTestDatabase::WithoutFrameManager);
+        db.Insert(QStringLiteral("SysCaption"), {{"SectionName", "NameSectionForm"},
+                                                 {"CaptionName", "btnSearch"},
+                                                 {"Value", "Suchen(F5)"},
+                                                 {"LangIndex", 1}});
+        db.Insert(QStringLiteral("SysCaption"), {{"SectionName", "NameSectionForm"},
+                                                 {"CaptionName", "AddAction"},
+                                                 {"Value", "&Neu..."},
+                                                 {"LangIndex", 1}});
+        db.StartFrameManager();
+        TNameSection section;
+        QCOMPARE(section.btnSearch->text(), QStringLiteral("Suchen(F5)"));
+        QCOMPARE(section.btnAdd->text(), QStringLiteral("&Neu..."));
+        QCOMPARE(section.btnEdit->text(), QStringLiteral("&Edit..."));
     }
 
     void upAndDownStopAtTheEnds()
