@@ -266,28 +266,33 @@ const TGridColumn* TGridRowsModel::Column(int identity) const
     return identity >= 0 && identity < int(FColumns.size()) ? FColumns[identity].get() : nullptr;
 }
 
+// What a cell is ordered and grouped by: numbers as numbers (also texts that read as one in a
+// column with a numeric format), texts folded to one case, so "pending" and "Pending" group
+// together.
 QVariant TGridRowsModel::SortKey(int record, int column) const
 {
     const QVariant value = Value(record, column);
+    if (IsNumber(value))
+        return value.toDouble();
     const TGridColumn* col = Column(column);
     if (col && !col->DisplayFormat().isEmpty()) {
         const QVariant number = AsNumber(value);
         if (number.isValid())
             return number;
     }
-    return value;
+    return value.isValid() ? QVariant(value.toString().toCaseFolded()) : QVariant();
 }
 
-// No value sorts first, numbers by value, texts alphabetically without regard to case.
+// No value sorts first, numbers by value, texts alphabetically.
 int TGridRowsModel::CompareKeys(const QVariant& a, const QVariant& b)
 {
     if (!a.isValid() || !b.isValid())
         return int(a.isValid()) - int(b.isValid());
-    if (IsNumber(a) && IsNumber(b)) {
+    if (a.typeId() == QMetaType::Double && b.typeId() == QMetaType::Double) {
         const double x = a.toDouble(), y = b.toDouble();
         return x < y ? -1 : (y < x ? 1 : 0);
     }
-    return QString::compare(a.toString(), b.toString(), Qt::CaseInsensitive);
+    return QString::compare(a.toString(), b.toString());
 }
 
 void TGridRowsModel::sort(int column, Qt::SortOrder order)
@@ -378,7 +383,7 @@ void TGridRowsModel::ExpandGroupsOf(int record)
 
 QString TGridRowsModel::GroupKeyPart(int record, int column) const
 {
-    return KeySeparator + SortKey(record, column).toString().toCaseFolded();
+    return KeySeparator + SortKey(record, column).toString();
 }
 
 QString TGridRowsModel::GroupRowText(int row) const
