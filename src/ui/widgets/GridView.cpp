@@ -2,6 +2,7 @@
 
 #include "store/CustomDataSource.h"
 #include "ui/UiColors.h"
+#include "ui/UiUtils.h"
 #include "ui/widgets/GridFooter.h"
 #include "ui/widgets/GridHeader.h"
 #include "ui/widgets/GridTable.h"
@@ -47,7 +48,10 @@ TGridView::TGridView(QWidget* parent) : QWidget(parent)
 
     SetLook({ColorFromBGR(clGridEvenRow), ColorFromBGR(clGridOddRow), ColorFromBGR(clGridEvenRow),
              ColorFromBGR(clGridSelection), ColorFromBGR(clGridLines)});
-    SetEmptyText("<No data to display>");
+    // The grid's own texts, replaceable per language like every other text.
+    SetEmptyText(GetCaptionText("GridView", "EmptyText", "<No data to display>"));
+    SetGroupByBoxText(
+        GetCaptionText("GridView", "GroupByBox", "Drag a column header here to group by that column"));
     SetSelectionMode(TGridSelectionMode::WholeRow);
     SetColumnsMovable(true);
     FHeader->setSortIndicator(-1, Qt::AscendingOrder);

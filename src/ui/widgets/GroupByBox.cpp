@@ -4,8 +4,7 @@
 #include <QPainter>
 #include <QStyleOptionHeader>
 
-TGroupByBox::TGroupByBox(const TGridColumnList& columns, QWidget* parent)
-    : QWidget(parent), FColumns(columns), FHintText("Drag a column header here to group by that column")
+TGroupByBox::TGroupByBox(const TGridColumnList& columns, QWidget* parent) : QWidget(parent), FColumns(columns)
 {
     setBackgroundRole(QPalette::Dark);
     setAutoFillBackground(true);
