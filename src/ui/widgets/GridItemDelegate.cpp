@@ -3,7 +3,6 @@
 #include "ui/widgets/GridRowsModel.h"
 #include "ui/widgets/GridTable.h"
 
-#include <QApplication>
 #include <QPainter>
 
 TGridItemDelegate::TGridItemDelegate(TGridTable* table) : QStyledItemDelegate(table), FTable(table) {}

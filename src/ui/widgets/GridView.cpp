@@ -10,7 +10,6 @@
 
 #include <QEvent>
 #include <QMenu>
-#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
