@@ -1,0 +1,126 @@
+#include "reports/ExportFrm.h"
+
+#include "core/AppErrors.h"
+#include "reports/GridExport.h"
+#include "ui/UiUtils.h"
+#include "ui/widgets/GridView.h"
+
+#include "ui_ExportFrm.h"
+
+#include <QStringList>
+
+namespace {
+
+// One export format: what the save dialog offers, the extension the file gets and its writer.
+struct TExportFormat {
+    const char* Filter;
+    const char* Extension;
+    void (*Write)(const TExportTable& table, const QString& fileName);
+};
+
+const TExportFormat ExcelFormat{"Excel Files(*.xls)|*.xls", "xls", WriteExcelFile};
+const TExportFormat HtmlFormat{"HTML Files(*.html)|*.html", "html", WriteHtmlFile};
+const TExportFormat TextFormat{"TXT Files(*.txt)|*.txt", "txt", WriteTextFile};
+
+void ExportGrid(TGridView* grid, QWidget* owner, const TExportFormat& format)
+{
+    TFileRequest request;
+    request.Owner = owner ? owner : grid->window();
+    request.Filter = QtFileFilter(QString::fromLatin1(format.Filter));
+    const TFileAnswer answer = AskSaveFileName(request);
+    if (answer.FileName.isEmpty())
+        return;
+    format.Write(grid->ExportTable(), ForceExtension(answer.FileName, QString::fromLatin1(format.Extension)));
+}
+
+QString QtFilterEntry(const QString& description, const QString& pattern)
+{
+    const QString patterns = QString(pattern).replace(QLatin1Char(';'), QLatin1Char(' '));
+    const QString bracketed = QLatin1Char('(') + patterns + QLatin1Char(')');
+    if (description.trimmed().endsWith(bracketed))
+        return description;
+    return description + QLatin1Char(' ') + bracketed;
+}
+
+} // namespace
+
+QString QtFileFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList entries;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        entries << QtFilterEntry(parts.at(i), parts.at(i + 1));
+    return entries.join(QStringLiteral(";;"));
+}
+
+void ExportGridToExcelFile(TGridView* grid, QWidget* owner)
+{
+    ExportGrid(grid, owner, ExcelFormat);
+}
+
+void ExportGridToHtmlFile(TGridView* grid, QWidget* owner)
+{
+    ExportGrid(grid, owner, HtmlFormat);
+}
+
+void ExportGridToTextFile(TGridView* grid, QWidget* owner)
+{
+    ExportGrid(grid, owner, TextFormat);
+}
+
+TExportForm::TExportForm(QWidget* parent)
+    : TDialogBaseForm(QStringLiteral("ExportForm"), parent), ui(std::make_unique<Ui::TExportForm>())
+{
+    ui->setupUi(this);
+    SetDialogButtons(ui->btnExport, nullptr);
+    connect(ui->btnExport, &QPushButton::clicked, this, &TExportForm::btnExportClick);
+    connect(ui->btnCancel, &QPushButton::clicked, this, &TExportForm::btnCancelClick);
+}
+
+TExportForm::~TExportForm() = default;
+
+void TExportForm::BindGrid(TGridView* grid)
+{
+    ApplyDefaultFont(this);
+    SetTexts();
+    ui->edtExcel->setChecked(true);
+    FGrid = grid;
+}
+
+void TExportForm::SetTexts()
+{
+    SetTitleCaption(QStringLiteral("Caption"), QStringLiteral("Export File Formats"));
+    SetCaption(ui->grpExportFormat, QStringLiteral("Export File Formats"));
+    SetCaption(ui->edtExcel, QStringLiteral("&Excel"));
+    SetCaption(ui->edtHTML, QStringLiteral("&HTML"));
+    SetCaption(ui->edtPlainText, QStringLiteral("&Plain Text"));
+    SetCaption(ui->btnExport, QStringLiteral("E&xport..."));
+    SetCaption(ui->btnCancel, QStringLiteral("&Cancel"));
+}
+
+void TExportForm::btnExportClick()
+{
+    try {
+        ExportInChosenFormat();
+    } catch (const EAppError& e) {
+        // The general error report; the chooser stays open so the user can try another name.
+        ShowError(this, e.Message());
+        return;
+    }
+    done(mrOk);
+}
+
+void TExportForm::ExportInChosenFormat()
+{
+    if (ui->edtExcel->isChecked())
+        ExportGridToExcelFile(FGrid, this);
+    else if (ui->edtHTML->isChecked())
+        ExportGridToHtmlFile(FGrid, this);
+    else if (ui->edtPlainText->isChecked())
+        ExportGridToTextFile(FGrid, this);
+}
+
+void TExportForm::btnCancelClick()
+{
+    done(mrCancel);
+}
