@@ -1,0 +1,36 @@
+#include "setup/RoomTypeSectionFrm.h"
+
+#include "store/FrameManagerClasses.h"
+
+namespace {
+
+TRecordSectionSetup RoomTypeSectionSetup()
+{
+    TRecordSectionSetup setup;
+    setup.WindowName = QStringLiteral("RoomTypeSectionForm");
+    setup.WidthsSection = QStringLiteral("RoomType");
+    setup.GroupCaption = QStringLiteral("Room Types");
+    setup.DeleteQuestionName = QStringLiteral("RoomTypeDelete");
+    setup.DeleteQuestion = QStringLiteral("Are you sure you want to delete this room type?");
+    setup.Columns = {{QStringLiteral("colName"), QStringLiteral("Room Type")}};
+    return setup;
+}
+
+} // namespace
+
+TRoomTypeSectionForm::TRoomTypeSectionForm(QWidget* parent)
+    : TRecordListSection(RoomTypeSectionSetup(), parent)
+{
+    InitSection();
+}
+
+void TRoomTypeSectionForm::LoadRecords(TRoomTypeList& list, const QString& filter)
+{
+    FrameManager->LoadRoomTypes(list, filter);
+}
+
+// The data manager refuses, silently, while a live room has this type.
+bool TRoomTypeSectionForm::DeleteRecordFromDatabase(const TRoomType& roomType)
+{
+    return FrameManager->DeleteRoomType(roomType.ID());
+}
