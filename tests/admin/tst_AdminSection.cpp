@@ -1,0 +1,335 @@
+#include "admin/AdminSectionFrm.h"
+#include "common/ScriptedUi.h"
+#include "common/SectionTestKit.h"
+#include "common/TestDatabase.h"
+#include "common/TestRegistry.h"
+#include "core/ConfigManagerClasses.h"
+#include "store/MD5Utils.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+using namespace SectionTestKit;
+
+namespace {
+
+enum { colName, colCode, colPhone, colStatus };
+
+QString AddUser(TTestDatabase& db, const QString& name, int status = 1, int isDelete = 0)
+{
+    const QString id = TTestDatabase::NewID();
+    db.Insert("SysUser", {{"ID", id},
+                          {"Name", name},
+                          {"Code", name.left(2).toUpper()},
+                          {"Password", MD5Hex("secret")},
+                          {"Phone", ""},
+                          {"Status", status},
+                          {"RoleID", 0},
+                          {"IsDelete", isDelete}});
+    return id;
+}
+
+std::unique_ptr<TAdminSectionForm> ShownSection()
+{
+    auto section = std::make_unique<TAdminSectionForm>();
+    section->resize(700, 400);
+    section->show();
+    section->RefreshSection();
+    return section;
+}
+
+QString UserRow(TTestDatabase& db, const QString& where)
+{
+    return db.Value("Select Name || '|' || Code || '|' || Phone || '|' || Status || '|' || RoleID || '|' || "
+                    "\"Password\" From SysUser Where " +
+                    where);
+}
+
+} // namespace
+
+class TestAdminSection : public QObject {
+    Q_OBJECT
+private slots:
+    void layoutAndCaptions();
+    void addStoresANewAccount_data();
+    void addStoresANewAccount();
+    void editKeepsThePasswordAndGivesRoleOne();
+    void duplicateNamesAreRefused_data();
+    void duplicateNamesAreRefused();
+    void builtInAdministratorIsNotDeleted();
+    void deleteSoftDeletesAndLeavesTheCommandsAsTheyWere();
+    void withoutRoleNothingChanges();
+    void filterMatchesTheStartOfTheName_data();
+    void filterMatchesTheStartOfTheName();
+    void keysOfTheMainWindowActHere();
+    void columnWidthsGoToConfig();
+};
+
+void TestAdminSection::layoutAndCaptions()
+{
+    TTestDatabase db;
+    LogIn();
+    AddUser(db, "Bob", 0);
+    auto section = ShownSection();
+
+    QCOMPARE(section->objectName(), QString("AdminSectionForm"));
+    QVERIFY(!section->findChild<QWidget*>("MainPages"));
+    QCOMPARE(Child<QWidget>(section.get(), "MainGrid")->parent(), Child<QWidget>(section.get(), "Panel1"));
+    QStringList buttons;
+    for (const char* name : {"cxButton2", "cxButton3", "cxButton4"}) {
+        auto* button = Child<QPushButton>(section.get(), name);
+        QCOMPARE(button->parent(), Child<QWidget>(section.get(), "Panel2"));
+        buttons << button->text();
+    }
+    QCOMPARE(buttons, (QStringList{"&Add...", "&Edit...", "Delete"}));
+    QCOMPARE(Child<QGroupBox>(section.get(), "grpGroups")->title(), QString("Users"));
+    TGridView* grid = section->MainGrid;
+    QCOMPARE(grid->Column(colStatus)->Caption(), QString("Available"));
+    QVERIFY(grid->Column(colStatus)->CheckBox());
+    QCOMPARE(ColumnTexts(grid, colName), (QStringList{"Admin", "Bob"}));
+}
+
+void TestAdminSection::addStoresANewAccount_data()
+{
+    QTest::addColumn<QString>("ticked");
+    QTest::addColumn<int>("status");
+    QTest::newRow("box left alone") << "" << 0;
+    QTest::newRow("box ticked") << "1" << 1;
+}
+
+// A new account has the empty password and role 1; it is not offered at login before the next
+// start, since the login list is read once.
+void TestAdminSection::addStoresANewAccount()
+{
+    QFETCH(QString, ticked);
+    QFETCH(int, status);
+    TTestDatabase db;
+    LogIn();
+    const int loginUsers = FrameManager->Users()->Count();
+    auto section = ShownSection();
+
+    TScriptedUi ui;
+    QMap<QString, QString> entries{{"edtName", "Carla"}, {"edtCode", "CA"}, {"edtPhone", "77"}};
+    if (!ticked.isEmpty())
+        entries.insert("edtStatus", ticked);
+    bool startsUnticked = false;
+    ui.Dialogs = {[&](QDialog& d) {
+        startsUnticked = !Child<QCheckBox>(&d, "edtStatus")->isChecked();
+        return FillAndOk(entries)(d);
+    }};
+    QTest::mouseClick(Child<QPushButton>(section.get(), "cxButton2"), Qt::LeftButton);
+
+    QVERIFY(startsUnticked);
+    QCOMPARE(ui.Asked.first().Title, QString("Add User"));
+    QCOMPARE(UserRow(db, "Name = 'Carla'"),
+             QString("Carla|CA|77|%1|1|%2").arg(status).arg(MD5Hex(QString())));
+    QCOMPARE(FocusedText(section->MainGrid, colName), QString("Carla"));
+    QCOMPARE(section->MainGrid->DisplayText(section->MainGrid->FocusedRow(), colCode), QString("CA"));
+    QCOMPARE(FrameManager->Users()->Count(), loginUsers);
+    QVERIFY(section->DeleteAction->isEnabled());
+}
+
+void TestAdminSection::editKeepsThePasswordAndGivesRoleOne()
+{
+    TTestDatabase db;
+    LogIn();
+    const QString id = AddUser(db, "Bob", 1);
+    auto section = ShownSection();
+    section->SelectNext();
+
+    TScriptedUi ui;
+    QString shown;
+    ui.Dialogs = {[&](QDialog& d) {
+        shown = Child<QLineEdit>(&d, "edtName")->text() + "|" + Child<QLineEdit>(&d, "edtCode")->text() +
+                "|" + QString::number(Child<QCheckBox>(&d, "edtStatus")->isChecked());
+        return FillAndOk({{"edtName", "Robert"}, {"edtStatus", "0"}})(d);
+    }};
+    DoubleClickRow(section->MainGrid, 1);
+
+    QCOMPARE(shown, QString("Bob|BO|1"));
+    QCOMPARE(ui.Asked.first().Title, QString("Edit User"));
+    QCOMPARE(UserRow(db, "ID = '" + id + "'"), QString("Robert|BO||0|1|") + MD5Hex("secret"));
+    QCOMPARE(ColumnTexts(section->MainGrid, colName), (QStringList{"Admin", "Robert"}));
+    QCOMPARE(section->List().Items(1)->Status(), 0);
+}
+
+void TestAdminSection::duplicateNamesAreRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("live user") << "Bob" << true;
+    QTest::newRow("other letter case") << "admin" << true;
+    QTest::newRow("deleted user") << "Old" << false;
+    QTest::newRow("with a blank") << "Bob " << false;
+}
+
+void TestAdminSection::duplicateNamesAreRefused()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, refused);
+    TTestDatabase db;
+    LogIn();
+    AddUser(db, "Bob");
+    AddUser(db, "Old", 1, 1);
+    auto section = ShownSection();
+
+    TScriptedUi ui;
+    const QDialog* editor = nullptr;
+    bool stillOpen = false;
+    ui.Dialogs = {[&](QDialog& d) {
+        editor = &d;
+        const int result = FillAndOk({{"edtName", typed}})(d);
+        stillOpen = d.isVisible();
+        return result;
+    }};
+    section->AddRecord();
+
+    QCOMPARE(ui.Texts(TScriptedUi::Information), refused ? QStringList{"This user exists"} : QStringList());
+    QCOMPARE(stillOpen, refused);
+    if (refused)
+        QCOMPARE(ui.Asked.last().Owner, editor);
+    QCOMPARE(db.Count("SysUser", "IsDelete = 0"), refused ? 2 : 3);
+}
+
+void TestAdminSection::builtInAdministratorIsNotDeleted()
+{
+    TTestDatabase db;
+    LogIn();
+    auto section = ShownSection();
+
+    TScriptedUi ui;
+    ui.Answers = {true};
+    section->DeleteActionExecute();
+
+    QCOMPARE(ui.Texts(TScriptedUi::Information), QStringList{"The system user can not be deleted!"});
+    QCOMPARE(ui.Asked.first().Owner, section.get());
+    QVERIFY(ui.Texts(TScriptedUi::Question).isEmpty());
+    QCOMPARE(db.Count("SysUser", "IsDelete = 0"), 1);
+    QCOMPARE(ColumnTexts(section->MainGrid, colName), QStringList{"Admin"});
+}
+
+// After a delete the commands are not re-evaluated: with the list emptied they stay enabled,
+// and do nothing.
+void TestAdminSection::deleteSoftDeletesAndLeavesTheCommandsAsTheyWere()
+{
+    TTestDatabase db;
+    LogIn();
+    const QString id = AddUser(db, "Bob");
+    auto section = ShownSection();
+    auto* filter = Child<QLineEdit>(section.get(), "edtFilter");
+    filter->setText("Bo");
+    QTest::keyClick(filter, Qt::Key_Return);
+
+    TScriptedUi ui;
+    ui.Answers = {false, true};
+    section->DeleteRecord();
+    QCOMPARE(db.Value("Select IsDelete From SysUser Where ID = ?", {id}), QString("0"));
+    section->DeleteRecord();
+
+    QCOMPARE(ui.Texts(TScriptedUi::Question), (QStringList{"Are you sure you want to delete this user?",
+                                                           "Are you sure you want to delete this user?"}));
+    QCOMPARE(db.Value("Select IsDelete From SysUser Where ID = ?", {id}), QString("1"));
+    QCOMPARE(section->MainGrid->RowCount(), 0);
+    QVERIFY(section->EditAction->isEnabled());
+    QVERIFY(section->DeleteAction->isEnabled());
+    section->EditActionExecute();
+    section->DeleteActionExecute();
+    QCOMPARE(ui.Asked.size(), 2);
+}
+
+void TestAdminSection::withoutRoleNothingChanges()
+{
+    TTestDatabase db;
+    LogIn(0);
+    AddUser(db, "Bob");
+    auto section = ShownSection();
+    section->SelectNext();
+
+    TScriptedUi ui;
+    ui.Answers = {true};
+    ui.Dialogs = {FillAndOk({{"edtName", "X"}})};
+    section->AddRecord();
+    section->DeleteRecord();
+    DoubleClickRow(section->MainGrid, 1);
+    for (const char* name : {"cxButton2", "cxButton3", "cxButton4"}) {
+        auto* button = Child<QPushButton>(section.get(), name);
+        QVERIFY2(!button->isEnabled(), name);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    QVERIFY(ui.Asked.isEmpty());
+    QCOMPARE(db.Count("SysUser", "IsDelete = 0"), 2);
+}
+
+void TestAdminSection::filterMatchesTheStartOfTheName_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("empty") << "" << QStringList{"Admin", "Bob", "Bobby", "Rob"};
+    QTest::newRow("start of the name") << "Bo" << QStringList{"Bob", "Bobby"};
+    QTest::newRow("any letter case") << "bob" << QStringList{"Bob", "Bobby"};
+    QTest::newRow("inside the name only") << "ob" << QStringList{};
+}
+
+void TestAdminSection::filterMatchesTheStartOfTheName()
+{
+    QFETCH(QString, filter);
+    QFETCH(QStringList, names);
+    TTestDatabase db;
+    LogIn();
+    for (const char* name : {"Bob", "Bobby", "Rob"})
+        AddUser(db, name);
+    AddUser(db, "Bobo", 1, 1);
+    auto section = ShownSection();
+
+    Child<QLineEdit>(section.get(), "edtFilter")->setText(filter);
+    QTest::mouseClick(Child<QPushButton>(section.get(), "btnSearch"), Qt::LeftButton);
+
+    QCOMPARE(ColumnTexts(section->MainGrid, colName), names);
+    QCOMPARE(section->EditAction->isEnabled(), !names.isEmpty());
+}
+
+// Insert, Delete, Up and Down of the main window act in this section too.
+void TestAdminSection::keysOfTheMainWindowActHere()
+{
+    TTestDatabase db;
+    LogIn();
+    AddUser(db, "Bob");
+    auto section = ShownSection();
+
+    section->SelectNext();
+    QCOMPARE(FocusedText(section->MainGrid, colName), QString("Bob"));
+    section->SelectPrior();
+    QCOMPARE(FocusedText(section->MainGrid, colName), QString("Admin"));
+
+    TScriptedUi ui;
+    section->AddRecord();
+    section->SelectNext();
+    section->DeleteRecord();
+    QCOMPARE(ui.Texts(TScriptedUi::Dialog), QStringList{"SysUserEditForm"});
+    QCOMPARE(ui.Texts(TScriptedUi::Question), QStringList{"Are you sure you want to delete this user?"});
+}
+
+void TestAdminSection::columnWidthsGoToConfig()
+{
+    TTestDatabase db;
+    LogIn();
+    ConfigManager->WriteString("Admin", "colCode", "40");
+    auto section = std::make_unique<TAdminSectionForm>();
+    QCOMPARE(section->MainGrid->Column(colCode)->Width(), 40);
+    section->MainGrid->Column(colStatus)->SetWidth(30);
+    section.reset();
+
+    QStringList stored;
+    for (const char* name : {"colName", "colCode", "colPhone", "colStatus"})
+        stored << ConfigManager->ReadString("Admin", name, "none");
+    QCOMPARE(stored, (QStringList{"64", "40", "64", "30"}));
+}
+
+OSTRAKON_TEST(TestAdminSection);
+#include "tst_AdminSection.moc"
