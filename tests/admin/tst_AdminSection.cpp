@@ -34,15 +34,6 @@ QString AddUser(TTestDatabase& db, const QString& name, int status = 1, int isDe
     return id;
 }
 
-std::unique_ptr<TAdminSectionForm> ShownSection()
-{
-    auto section = std::make_unique<TAdminSectionForm>();
-    section->resize(700, 400);
-    section->show();
-    section->RefreshSection();
-    return section;
-}
-
 QString UserRow(TTestDatabase& db, const QString& where)
 {
     return db.Value("Select Name || '|' || Code || '|' || Phone || '|' || Status || '|' || RoleID || '|' || "
@@ -75,7 +66,7 @@ void TestAdminSection::layoutAndCaptions()
     TTestDatabase db;
     LogIn();
     AddUser(db, "Bob", 0);
-    auto section = ShownSection();
+    auto section = ShownSection<TAdminSectionForm>();
 
     QCOMPARE(section->objectName(), QString("AdminSectionForm"));
     QVERIFY(!section->findChild<QWidget*>("MainPages"));
@@ -111,7 +102,7 @@ void TestAdminSection::addStoresANewAccount()
     TTestDatabase db;
     LogIn();
     const int loginUsers = FrameManager->Users()->Count();
-    auto section = ShownSection();
+    auto section = ShownSection<TAdminSectionForm>();
 
     TScriptedUi ui;
     QMap<QString, QString> entries{{"edtName", "Carla"}, {"edtCode", "CA"}, {"edtPhone", "77"}};
@@ -139,7 +130,7 @@ void TestAdminSection::editKeepsThePasswordAndGivesRoleOne()
     TTestDatabase db;
     LogIn();
     const QString id = AddUser(db, "Bob", 1);
-    auto section = ShownSection();
+    auto section = ShownSection<TAdminSectionForm>();
     section->SelectNext();
 
     TScriptedUi ui;
@@ -176,23 +167,17 @@ void TestAdminSection::duplicateNamesAreRefused()
     LogIn();
     AddUser(db, "Bob");
     AddUser(db, "Old", 1, 1);
-    auto section = ShownSection();
+    auto section = ShownSection<TAdminSectionForm>();
 
     TScriptedUi ui;
-    const QDialog* editor = nullptr;
-    bool stillOpen = false;
-    ui.Dialogs = {[&](QDialog& d) {
-        editor = &d;
-        const int result = FillAndOk({{"edtName", typed}})(d);
-        stillOpen = d.isVisible();
-        return result;
-    }};
+    TOkAttempt attempt;
+    ui.Dialogs = {TryOk({{"edtName", typed}}, attempt)};
     section->AddRecord();
 
     QCOMPARE(ui.Texts(TScriptedUi::Information), refused ? QStringList{"This user exists"} : QStringList());
-    QCOMPARE(stillOpen, refused);
+    QCOMPARE(attempt.StillOpen, refused);
     if (refused)
-        QCOMPARE(ui.Asked.last().Owner, editor);
+        QCOMPARE(ui.Asked.last().Owner, attempt.Editor);
     QCOMPARE(db.Count("SysUser", "IsDelete = 0"), refused ? 2 : 3);
 }
 
@@ -200,7 +185,7 @@ void TestAdminSection::builtInAdministratorIsNotDeleted()
 {
     TTestDatabase db;
     LogIn();
-    auto section = ShownSection();
+    auto section = ShownSection<TAdminSectionForm>();
 
     TScriptedUi ui;
     ui.Answers = {true};
@@ -220,7 +205,7 @@ void TestAdminSection::deleteSoftDeletesAndLeavesTheCommandsAsTheyWere()
     TTestDatabase db;
     LogIn();
     const QString id = AddUser(db, "Bob");
-    auto section = ShownSection();
+    auto section = ShownSection<TAdminSectionForm>();
     auto* filter = Child<QLineEdit>(section.get(), "edtFilter");
     filter->setText("Bo");
     QTest::keyClick(filter, Qt::Key_Return);
@@ -247,7 +232,7 @@ void TestAdminSection::withoutRoleNothingChanges()
     TTestDatabase db;
     LogIn(0);
     AddUser(db, "Bob");
-    auto section = ShownSection();
+    auto section = ShownSection<TAdminSectionForm>();
     section->SelectNext();
 
     TScriptedUi ui;
@@ -285,7 +270,7 @@ void TestAdminSection::filterMatchesTheStartOfTheName()
     for (const char* name : {"Bob", "Bobby", "Rob"})
         AddUser(db, name);
     AddUser(db, "Bobo", 1, 1);
-    auto section = ShownSection();
+    auto section = ShownSection<TAdminSectionForm>();
 
     Child<QLineEdit>(section.get(), "edtFilter")->setText(filter);
     QTest::mouseClick(Child<QPushButton>(section.get(), "btnSearch"), Qt::LeftButton);
@@ -300,7 +285,7 @@ void TestAdminSection::keysOfTheMainWindowActHere()
     TTestDatabase db;
     LogIn();
     AddUser(db, "Bob");
-    auto section = ShownSection();
+    auto section = ShownSection<TAdminSectionForm>();
 
     section->SelectNext();
     QCOMPARE(FocusedText(section->MainGrid, colName), QString("Bob"));

@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <QTest>
 #include <functional>
+#include <memory>
 
 namespace SectionTestKit {
 
@@ -79,15 +80,45 @@ inline void Fill(QDialog& dialog, const QMap<QString, QString>& entries)
     }
 }
 
+// What became of one try to save in an editor: the editor, whether OK could be clicked and
+// whether the editor was still open afterwards.
+struct TOkAttempt {
+    const QDialog* Editor = nullptr;
+    bool OkEnabled = false;
+    bool StillOpen = false;
+};
+
 // A dialog script: fill the entries, click OK and give back the dialog's result (OK only when
-// the dialog saved).
+// the dialog saved), noting the attempt.
+inline std::function<int(QDialog&)> TryOk(const QMap<QString, QString>& entries, TOkAttempt& attempt)
+{
+    return [entries, &attempt](QDialog& dialog) {
+        attempt.Editor = &dialog;
+        Fill(dialog, entries);
+        auto* ok = Child<QPushButton>(&dialog, QStringLiteral("btnOK"));
+        attempt.OkEnabled = ok->isEnabled();
+        QTest::mouseClick(ok, Qt::LeftButton);
+        attempt.StillOpen = dialog.isVisible();
+        return dialog.result();
+    };
+}
+
 inline std::function<int(QDialog&)> FillAndOk(const QMap<QString, QString>& entries)
 {
     return [entries](QDialog& dialog) {
-        Fill(dialog, entries);
-        QTest::mouseClick(Child<QPushButton>(&dialog, QStringLiteral("btnOK")), Qt::LeftButton);
-        return dialog.result();
+        TOkAttempt attempt;
+        return TryOk(entries, attempt)(dialog);
     };
+}
+
+// A section as the main window shows it: built, shown and searched once.
+template <typename TSection> std::unique_ptr<TSection> ShownSection()
+{
+    auto section = std::make_unique<TSection>();
+    section->resize(800, 500);
+    section->show();
+    section->RefreshSection();
+    return section;
 }
 
 // A dialog script that reads the dialog and cancels it.

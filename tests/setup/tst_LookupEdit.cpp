@@ -179,22 +179,17 @@ void TestLookupEdit::duplicateNames()
     auto form = OpenManager();
 
     TScriptedUi ui;
-    const QDialog* editor = nullptr;
-    bool stillOpen = false;
-    ui.Dialogs = {[&](QDialog& d) {
-        editor = &d;
-        const int result = FillAndOk({{"edtName", typed}})(d);
-        stillOpen = d.isVisible();
-        return result;
-    }};
+    TOkAttempt attempt;
+    ui.Dialogs = {TryOk({{"edtName", typed}}, attempt)};
     form->AddActionExecute();
 
     QCOMPARE(ui.Texts(TScriptedUi::Information),
              refused ? QStringList{"This Pay Methods exists"} : QStringList());
     const bool saved = !refused && !typed.isEmpty();
-    QCOMPARE(stillOpen, !saved);
+    QCOMPARE(attempt.OkEnabled, !typed.isEmpty());
+    QCOMPARE(attempt.StillOpen, !saved);
     if (refused)
-        QCOMPARE(ui.Asked.last().Owner, editor);
+        QCOMPARE(ui.Asked.last().Owner, attempt.Editor);
     QCOMPARE(db.Count("Lookup", "IsDelete = 0 And LookupID = 4"), saved ? 7 : 6);
 }
 

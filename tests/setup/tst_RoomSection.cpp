@@ -18,42 +18,33 @@ namespace {
 
 enum { colName, colPhone, colRoomType, colRoomSize, colStatus, colDescription };
 
-// Room types and rooms stored directly, as an installed database holds them.
-struct TRoomRows {
-    explicit TRoomRows(TTestDatabase& db) : Db(db) {}
+// A fresh database with the administrator logged in (with the given role), and room types and
+// rooms stored directly, as an installed database holds them.
+class TRoomDatabase : public TTestDatabase {
+public:
+    explicit TRoomDatabase(int roleID = 1) { LogIn(roleID); }
 
     QString AddType(const QString& name, int isDelete = 0)
     {
-        const QString id = TTestDatabase::NewID();
-        Db.Insert("RoomType", {{"ID", id}, {"Name", name}, {"IsDelete", isDelete}});
+        const QString id = NewID();
+        Insert("RoomType", {{"ID", id}, {"Name", name}, {"IsDelete", isDelete}});
         return id;
     }
     QString AddRoom(const QString& name, const QString& typeID, const QString& typeName, int isDelete = 0)
     {
-        const QString id = TTestDatabase::NewID();
-        Db.Insert("Room", {{"ID", id},
-                           {"Name", name},
-                           {"Phone", ""},
-                           {"RoomTypeID", typeID},
-                           {"RoomType", typeName},
-                           {"RoomSize", ""},
-                           {"Status", 0},
-                           {"Description", ""},
-                           {"IsDelete", isDelete}});
+        const QString id = NewID();
+        Insert("Room", {{"ID", id},
+                        {"Name", name},
+                        {"Phone", ""},
+                        {"RoomTypeID", typeID},
+                        {"RoomType", typeName},
+                        {"RoomSize", ""},
+                        {"Status", 0},
+                        {"Description", ""},
+                        {"IsDelete", isDelete}});
         return id;
     }
-
-    TTestDatabase& Db;
 };
-
-std::unique_ptr<TRoomSectionForm> ShownSection()
-{
-    auto section = std::make_unique<TRoomSectionForm>();
-    section->resize(800, 500);
-    section->show();
-    section->RefreshSection();
-    return section;
-}
 
 } // namespace
 
@@ -83,14 +74,12 @@ private slots:
 
 void TestRoomSection::addStoresTheRoomAndFocusesIt()
 {
-    TTestDatabase db;
-    LogIn();
-    TRoomRows rows(db);
-    const QString suite = rows.AddType("Suite");
-    rows.AddType("Single");
-    rows.AddRoom("B1", suite, "Suite");
-    rows.AddRoom("C1", suite, "Suite");
-    auto section = ShownSection();
+    TRoomDatabase db;
+    const QString suite = db.AddType("Suite");
+    db.AddType("Single");
+    db.AddRoom("B1", suite, "Suite");
+    db.AddRoom("C1", suite, "Suite");
+    auto section = ShownSection<TRoomSectionForm>();
     // Sorted by name the new room lands between the others, not at the end.
     section->MainGrid->SortByColumn(colName, Qt::AscendingOrder);
 
@@ -125,11 +114,9 @@ void TestRoomSection::addStoresTheRoomAndFocusesIt()
 
 void TestRoomSection::cancelledAddChangesNothing()
 {
-    TTestDatabase db;
-    LogIn();
-    TRoomRows rows(db);
-    rows.AddRoom("A1", rows.AddType("Suite"), "Suite");
-    auto section = ShownSection();
+    TRoomDatabase db;
+    db.AddRoom("A1", db.AddType("Suite"), "Suite");
+    auto section = ShownSection<TRoomSectionForm>();
 
     TScriptedUi ui;
     ui.Dialogs = {[](QDialog& dialog) {
@@ -146,14 +133,12 @@ void TestRoomSection::cancelledAddChangesNothing()
 
 void TestRoomSection::editAssignsBackAndSaves()
 {
-    TTestDatabase db;
-    LogIn();
-    TRoomRows rows(db);
-    const QString suite = rows.AddType("Suite");
-    rows.AddType("Double");
-    rows.AddRoom("A1", suite, "Suite");
-    const QString id = rows.AddRoom("A2", suite, "Suite");
-    auto section = ShownSection();
+    TRoomDatabase db;
+    const QString suite = db.AddType("Suite");
+    db.AddType("Double");
+    db.AddRoom("A1", suite, "Suite");
+    const QString id = db.AddRoom("A2", suite, "Suite");
+    auto section = ShownSection<TRoomSectionForm>();
     TGridView* grid = section->MainGrid;
     grid->FocusRow(1);
 
@@ -178,16 +163,14 @@ void TestRoomSection::editAssignsBackAndSaves()
 // leaves the type empty and OK disabled.
 void TestRoomSection::editorTitleAndEntries()
 {
-    TTestDatabase db;
-    LogIn();
-    TRoomRows rows(db);
-    const QString suite = rows.AddType("Suite");
-    const QString gone = rows.AddType("Gone", 1);
-    const QString room = rows.AddRoom("A1", suite, "Old suite name");
+    TRoomDatabase db;
+    const QString suite = db.AddType("Suite");
+    const QString gone = db.AddType("Gone", 1);
+    const QString room = db.AddRoom("A1", suite, "Old suite name");
     db.Exec("Update Room Set Phone = '12', RoomSize = '30', Status = 1, Description = 'd' Where ID = ?",
             {room});
-    rows.AddRoom("A2", gone, "Gone");
-    auto section = ShownSection();
+    db.AddRoom("A2", gone, "Gone");
+    auto section = ShownSection<TRoomSectionForm>();
 
     TScriptedUi ui;
     QStringList seen;
@@ -231,11 +214,9 @@ void TestRoomSection::okNeedsNameAndType()
     QFETCH(QString, name);
     QFETCH(QString, type);
     QFETCH(bool, enabled);
-    TTestDatabase db;
-    LogIn();
-    TRoomRows rows(db);
-    rows.AddType("Suite");
-    auto section = ShownSection();
+    TRoomDatabase db;
+    db.AddType("Suite");
+    auto section = ShownSection<TRoomSectionForm>();
 
     TScriptedUi ui;
     bool okEnabled = !enabled;
@@ -267,33 +248,24 @@ void TestRoomSection::duplicateNames()
 {
     QFETCH(QString, typed);
     QFETCH(bool, refused);
-    TTestDatabase db;
-    LogIn();
-    TRoomRows rows(db);
-    const QString suite = rows.AddType("Suite");
-    rows.AddRoom("A1", suite, "Suite");
-    rows.AddRoom("Old", suite, "Suite", 1);
-    const QString edited = rows.AddRoom("B1", suite, "Suite");
-    auto section = ShownSection();
+    TRoomDatabase db;
+    const QString suite = db.AddType("Suite");
+    db.AddRoom("A1", suite, "Suite");
+    db.AddRoom("Old", suite, "Suite", 1);
+    const QString edited = db.AddRoom("B1", suite, "Suite");
+    auto section = ShownSection<TRoomSectionForm>();
     section->SelectNext(); // B1
 
     TScriptedUi ui;
-    bool stillOpen = false;
-    const QDialog* editor = nullptr;
-    ui.Dialogs = {[&](QDialog& d) {
-        editor = &d;
-        Fill(d, {{"edtName", typed}});
-        QTest::mouseClick(Child<QPushButton>(&d, "btnOK"), Qt::LeftButton);
-        stillOpen = d.isVisible();
-        return d.result();
-    }};
+    TOkAttempt attempt;
+    ui.Dialogs = {TryOk({{"edtName", typed}}, attempt)};
     section->EditActionExecute();
 
     QCOMPARE(ui.Texts(TScriptedUi::Information), refused ? QStringList{"This room exists"} : QStringList());
-    QCOMPARE(stillOpen, refused);
+    QCOMPARE(attempt.StillOpen, refused);
     QCOMPARE(db.Value("Select Name From Room Where ID = ?", {edited}), refused ? QString("B1") : typed);
     if (refused)
-        QCOMPARE(ui.Asked.last().Owner, editor);
+        QCOMPARE(ui.Asked.last().Owner, attempt.Editor);
 }
 
 void TestRoomSection::deleteAsksAndFocusesThePreviousRow_data()
@@ -314,13 +286,11 @@ void TestRoomSection::deleteAsksAndFocusesThePreviousRow()
     QFETCH(bool, yes);
     QFETCH(QStringList, left);
     QFETCH(QString, focused);
-    TTestDatabase db;
-    LogIn();
-    TRoomRows rows(db);
-    const QString suite = rows.AddType("Suite");
+    TRoomDatabase db;
+    const QString suite = db.AddType("Suite");
     for (const char* name : {"A1", "A2", "A3"})
-        rows.AddRoom(name, suite, "Suite");
-    auto section = ShownSection();
+        db.AddRoom(name, suite, "Suite");
+    auto section = ShownSection<TRoomSectionForm>();
     section->MainGrid->FocusRow(row);
 
     TScriptedUi ui;
@@ -337,11 +307,9 @@ void TestRoomSection::deleteAsksAndFocusesThePreviousRow()
 
 void TestRoomSection::deletingTheOnlyRoomDisablesEditAndDelete()
 {
-    TTestDatabase db;
-    LogIn();
-    TRoomRows rows(db);
-    rows.AddRoom("A1", rows.AddType("Suite"), "Suite");
-    auto section = ShownSection();
+    TRoomDatabase db;
+    db.AddRoom("A1", db.AddType("Suite"), "Suite");
+    auto section = ShownSection<TRoomSectionForm>();
     QVERIFY(section->DeleteAction->isEnabled());
 
     TScriptedUi ui;
@@ -358,11 +326,9 @@ void TestRoomSection::deletingTheOnlyRoomDisablesEditAndDelete()
 
 void TestRoomSection::withoutRoleNothingChanges()
 {
-    TTestDatabase db;
-    LogIn(0);
-    TRoomRows rows(db);
-    rows.AddRoom("A1", rows.AddType("Suite"), "Suite");
-    auto section = ShownSection();
+    TRoomDatabase db(0);
+    db.AddRoom("A1", db.AddType("Suite"), "Suite");
+    auto section = ShownSection<TRoomSectionForm>();
     for (const char* button : {"btnAdd", "btnEdit", "btnDelete"})
         QVERIFY2(!Child<QPushButton>(section.get(), button)->isEnabled(), button);
 
@@ -396,16 +362,14 @@ void TestRoomSection::filter()
 {
     QFETCH(QString, filter);
     QFETCH(QStringList, names);
-    TTestDatabase db;
-    LogIn();
-    TRoomRows rows(db);
-    const QString single = rows.AddType("Single");
-    const QString twin = rows.AddType("Double");
-    rows.AddRoom("101", single, "Single");
-    rows.AddRoom("102", twin, "Double");
-    rows.AddRoom("201", single, "Single");
-    rows.AddRoom("103", single, "Single", 1);
-    auto section = ShownSection();
+    TRoomDatabase db;
+    const QString single = db.AddType("Single");
+    const QString twin = db.AddType("Double");
+    db.AddRoom("101", single, "Single");
+    db.AddRoom("102", twin, "Double");
+    db.AddRoom("201", single, "Single");
+    db.AddRoom("103", single, "Single", 1);
+    auto section = ShownSection<TRoomSectionForm>();
 
     Child<QLineEdit>(section.get(), "edtFilter")->setText(filter);
     section->RefreshSection();
@@ -417,13 +381,11 @@ void TestRoomSection::filter()
 
 void TestRoomSection::enterInFilterAndSearchButtonSearch()
 {
-    TTestDatabase db;
-    LogIn();
-    TRoomRows rows(db);
-    const QString single = rows.AddType("Single");
-    rows.AddRoom("101", single, "Single");
-    auto section = ShownSection();
-    rows.AddRoom("102", single, "Single");
+    TRoomDatabase db;
+    const QString single = db.AddType("Single");
+    db.AddRoom("101", single, "Single");
+    auto section = ShownSection<TRoomSectionForm>();
+    db.AddRoom("102", single, "Single");
 
     auto* filter = Child<QLineEdit>(section.get(), "edtFilter");
     QTest::keyClicks(filter, "102");
@@ -438,13 +400,11 @@ void TestRoomSection::enterInFilterAndSearchButtonSearch()
 
 void TestRoomSection::selectPriorAndNextStopAtTheEnds()
 {
-    TTestDatabase db;
-    LogIn();
-    TRoomRows rows(db);
-    const QString single = rows.AddType("Single");
-    rows.AddRoom("101", single, "Single");
-    rows.AddRoom("102", single, "Single");
-    auto section = ShownSection();
+    TRoomDatabase db;
+    const QString single = db.AddType("Single");
+    db.AddRoom("101", single, "Single");
+    db.AddRoom("102", single, "Single");
+    auto section = ShownSection<TRoomSectionForm>();
     TGridView* grid = section->MainGrid;
 
     QStringList walk;
@@ -482,7 +442,7 @@ void TestRoomSection::exportImageOpensTheExportChooser()
 {
     TTestDatabase db;
     LogIn();
-    auto section = ShownSection();
+    auto section = ShownSection<TRoomSectionForm>();
     auto* image = Child<QWidget>(section.get(), "ExportImage");
     QCOMPARE(image->size(), QSize(32, 32));
     QCOMPARE(image->cursor().shape(), Qt::PointingHandCursor);
@@ -506,7 +466,7 @@ void TestRoomSection::captionsComeFromTheCaptionTable()
                              {"Value", "Neu..."}});
     FrameManager->LoadCaptions();
     LogIn();
-    auto section = ShownSection();
+    auto section = ShownSection<TRoomSectionForm>();
 
     QCOMPARE(section->MainGrid->Column(colPhone)->Caption(), QString("Telefon"));
     QCOMPARE(section->MainGrid->Column(colName)->Caption(), QString("Name"));

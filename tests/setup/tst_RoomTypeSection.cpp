@@ -31,15 +31,6 @@ void AddRoom(TTestDatabase& db, const QString& typeID, int isDelete)
                        {"IsDelete", isDelete}});
 }
 
-std::unique_ptr<TRoomTypeSectionForm> ShownSection()
-{
-    auto section = std::make_unique<TRoomTypeSectionForm>();
-    section->resize(600, 400);
-    section->show();
-    section->RefreshSection();
-    return section;
-}
-
 QStringList Names(const TRoomTypeSectionForm& section)
 {
     return ColumnTexts(section.MainGrid, 0);
@@ -68,7 +59,7 @@ void TestRoomTypeSection::addTrimsTheNameAndFocusesTheType()
     LogIn();
     AddType(db, "Double");
     AddType(db, "Single");
-    auto section = ShownSection();
+    auto section = ShownSection<TRoomTypeSectionForm>();
 
     TScriptedUi ui;
     ui.Dialogs = {FillAndOk({{"edtName", "  Family  "}})};
@@ -90,7 +81,7 @@ void TestRoomTypeSection::editRenamesOnlyTheType()
     const QString id = AddType(db, "Suite");
     db.Insert("Room",
               {{"ID", TTestDatabase::NewID()}, {"Name", "A1"}, {"RoomTypeID", id}, {"RoomType", "Suite"}});
-    auto section = ShownSection();
+    auto section = ShownSection<TRoomTypeSectionForm>();
 
     TScriptedUi ui;
     ui.Dialogs = {[](QDialog& d) {
@@ -135,22 +126,15 @@ void TestRoomTypeSection::names()
     AddType(db, "Attic", 1);
     QWidget mainForm;
     mainForm.setObjectName("MainForm");
-    auto section = ShownSection();
+    auto section = ShownSection<TRoomTypeSectionForm>();
 
     TScriptedUi ui;
-    bool enabled = false;
-    bool stillOpen = false;
-    ui.Dialogs = {[&](QDialog& d) {
-        Fill(d, {{"edtName", typed}});
-        enabled = Child<QPushButton>(&d, "btnOK")->isEnabled();
-        QTest::mouseClick(Child<QPushButton>(&d, "btnOK"), Qt::LeftButton);
-        stillOpen = d.isVisible();
-        return d.result();
-    }};
+    TOkAttempt attempt;
+    ui.Dialogs = {TryOk({{"edtName", typed}}, attempt)};
     section->AddRecord();
 
-    QCOMPARE(enabled, okEnabled);
-    QCOMPARE(stillOpen, refused || !okEnabled);
+    QCOMPARE(attempt.OkEnabled, okEnabled);
+    QCOMPARE(attempt.StillOpen, refused || !okEnabled);
     // The duplicate message belongs to the main window, not to the editor.
     QCOMPARE(ui.Texts(TScriptedUi::Information),
              refused ? QStringList{"This roomtype exist"} : QStringList());
@@ -185,7 +169,7 @@ void TestRoomTypeSection::typeInUseIsNotDeleted()
         AddRoom(db, id, 0);
     for (int i = 0; i < deletedRooms; ++i)
         AddRoom(db, id, 1);
-    auto section = ShownSection();
+    auto section = ShownSection<TRoomTypeSectionForm>();
     section->SelectNext();
 
     TScriptedUi ui;
@@ -205,7 +189,7 @@ void TestRoomTypeSection::withoutRoleNothingChanges()
     TTestDatabase db;
     LogIn(0);
     AddType(db, "Suite");
-    auto section = ShownSection();
+    auto section = ShownSection<TRoomTypeSectionForm>();
 
     TScriptedUi ui;
     ui.Answers = {true};
@@ -242,7 +226,7 @@ void TestRoomTypeSection::filterIsTrimmedAndMatchedAnywhere()
     AddType(db, "Suite");
     AddType(db, "Single");
     AddType(db, "Sin bin", 1);
-    auto section = ShownSection();
+    auto section = ShownSection<TRoomTypeSectionForm>();
 
     auto* edit = Child<QLineEdit>(section.get(), "edtFilter");
     edit->setText(filter);
