@@ -6,6 +6,8 @@
 #include "setup/RoomSectionFrm.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -68,6 +70,7 @@ private slots:
     void enterInFilterAndSearchButtonSearch();
     void selectPriorAndNextStopAtTheEnds();
     void columnWidthsComeFromAndGoToConfig();
+    void unwritableWidthsAreReportedAndTheSectionStillGoes();
     void exportImageOpensTheExportChooser();
     void captionsComeFromTheCaptionTable();
 };
@@ -436,6 +439,21 @@ void TestRoomSection::columnWidthsComeFromAndGoToConfig()
     for (const QString& name : names)
         stored << ConfigManager->ReadString("Room", name, "none");
     QCOMPARE(stored, (QStringList{"64", "90", "64", "64", "64", "150"}));
+}
+
+// At shutdown a settings file that cannot be written is reported; the section goes all the same.
+void TestRoomSection::unwritableWidthsAreReportedAndTheSectionStillGoes()
+{
+    TRoomDatabase db;
+    auto section = std::make_unique<TRoomSectionForm>();
+    const QString configFile = ConfigManager->ConfigFileName();
+    QFile::remove(configFile);
+    QVERIFY(QDir().mkpath(configFile)); // a folder where the file should be
+
+    TScriptedUi ui;
+    section.reset();
+
+    QCOMPARE(ui.Texts(TScriptedUi::Error), QStringList{"Unable to write to " + configFile});
 }
 
 void TestRoomSection::exportImageOpensTheExportChooser()
