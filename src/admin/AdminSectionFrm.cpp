@@ -13,6 +13,7 @@ TRecordSectionSetup AdminSectionSetup()
     setup.WindowName = QStringLiteral("AdminSectionForm");
     setup.WidthsSection = QStringLiteral("Admin");
     setup.GroupCaption = QStringLiteral("Users");
+    setup.ViewName = QStringLiteral("StaffTable");
     setup.Parts.DataPage = false;
     setup.Parts.GridPanel = QStringLiteral("Panel1");
     setup.Parts.ButtonPanel = QStringLiteral("Panel2");

@@ -4,6 +4,7 @@
 #include "store/FrameManagerClasses.h"
 #include "ui/UiColors.h"
 #include "ui/UiUtils.h"
+#include "ui/widgets/GridTable.h"
 #include "ui/widgets/GridView.h"
 #include "ui_LookupEditFrm.h"
 
@@ -29,7 +30,8 @@ TLookupEditForm::TLookupEditForm(QWidget* parent)
     setFixedSize(ClientSize);
     SetupLook();
     CreateActions();
-    connect(ui->GridTable, &TGridView::RowDoubleClicked, this, &TLookupEditForm::GridTableDblClick);
+    ui->cxGrid1->Table()->setObjectName(QStringLiteral("GridTable"));
+    connect(ui->cxGrid1, &TGridView::RowDoubleClicked, this, &TLookupEditForm::GridTableDblClick);
 }
 
 TLookupEditForm::~TLookupEditForm()
@@ -86,7 +88,7 @@ void TLookupEditForm::SetupLook()
 
 void TLookupEditForm::SetupGrid(const QString& nameHeader)
 {
-    TGridView* grid = ui->GridTable;
+    TGridView* grid = ui->cxGrid1;
     grid->SetSelectionMode(TGridSelectionMode::WholeRow);
     grid->SetShowGroupByBox(false);
     grid->AddColumn(QStringLiteral("colName"), nameHeader);
@@ -106,7 +108,7 @@ void TLookupEditForm::BindLookupKind(int kind, const QString& title, const QStri
     setWindowTitle(title);
     ui->lblCaption->setText(title);
     FKind = kind;
-    FBinding = std::make_unique<TBinding>(ui->GridTable);
+    FBinding = std::make_unique<TBinding>(ui->cxGrid1);
     FBinding->Reload([kind](TLookupList& list) { FrameManager->LoadLookups(list, kind); });
     UpdateActionStates();
 }
@@ -118,7 +120,7 @@ void TLookupEditForm::FormDestroy()
 
 TGridView* TLookupEditForm::Grid() const
 {
-    return ui->GridTable;
+    return ui->cxGrid1;
 }
 
 QString TLookupEditForm::ListTitle() const
@@ -180,14 +182,14 @@ void TLookupEditForm::DeleteActionExecute()
 
 void TLookupEditForm::UpActionExecute()
 {
-    TGridView* grid = ui->GridTable;
+    TGridView* grid = ui->cxGrid1;
     if (grid->RowCount() > 0 && !grid->IsFirstRowFocused())
         grid->FocusPriorRow();
 }
 
 void TLookupEditForm::DownActionExecute()
 {
-    TGridView* grid = ui->GridTable;
+    TGridView* grid = ui->cxGrid1;
     if (grid->RowCount() > 0 && !grid->IsLastRowFocused())
         grid->FocusNextRow();
 }

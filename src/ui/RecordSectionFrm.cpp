@@ -3,6 +3,7 @@
 #include "core/ConfigManagerClasses.h"
 #include "reports/ExportFrm.h"
 #include "ui/UiUtils.h"
+#include "ui/widgets/GridTable.h"
 #include "ui/widgets/GridView.h"
 
 #include <QAction>
@@ -21,6 +22,7 @@ TRecordSectionForm::TRecordSectionForm(const TRecordSectionSetup& setup, QWidget
 // Read-only, whole rows, columns sharing the width, no group-by box, hints on long cells.
 void TRecordSectionForm::SetupGrid()
 {
+    MainGrid->Table()->setObjectName(FSetup.ViewName);
     MainGrid->SetSelectionMode(TGridSelectionMode::WholeRow);
     MainGrid->SetColumnAutoWidth(true);
     MainGrid->SetShowGroupByBox(false);

@@ -22,8 +22,9 @@ struct TRecordSectionSetup {
     QString WidthsSection; // Config.ini section of the column widths ("Room")
     QString GroupCaption;  // default heading of the filter group
     TListSectionParts Parts;
-    QString DeleteQuestionName; // caption name of the delete confirmation
-    QString DeleteQuestion;     // its default text
+    QString ViewName = QStringLiteral("GridTable"); // the rows of MainGrid ("StaffTable")
+    QString DeleteQuestionName;                     // caption name of the delete confirmation
+    QString DeleteQuestion;                         // its default text
     std::vector<TListColumn> Columns;
     // The users section leaves its commands as they were after a delete.
     bool UpdateActionsAfterDelete = true;

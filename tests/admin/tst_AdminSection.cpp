@@ -71,6 +71,7 @@ void TestAdminSection::layoutAndCaptions()
     QCOMPARE(section->objectName(), QString("AdminSectionForm"));
     QVERIFY(!section->findChild<QWidget*>("MainPages"));
     QCOMPARE(Child<QWidget>(section.get(), "MainGrid")->parent(), Child<QWidget>(section.get(), "Panel1"));
+    QCOMPARE(Child<QWidget>(section.get(), "StaffTable"), section->MainGrid->Table());
     QStringList buttons;
     for (const char* name : {"cxButton2", "cxButton3", "cxButton4"}) {
         auto* button = Child<QPushButton>(section.get(), name);

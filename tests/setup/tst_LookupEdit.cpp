@@ -84,6 +84,7 @@ void TestLookupEdit::opensOnTheKindSortedByName()
     auto form = OpenManager();
 
     QCOMPARE(form->objectName(), QString("LookupEditForm"));
+    QCOMPARE(Child<QWidget>(form.get(), "GridTable"), form->Grid()->Table());
     QCOMPARE(form->windowTitle(), QString("Pay Methods"));
     QCOMPARE(Child<QLabel>(form.get(), "lblCaption")->text(), QString("Pay Methods"));
     QCOMPARE(form->Grid()->Column(colName)->Caption(), QString("Pay Method"));

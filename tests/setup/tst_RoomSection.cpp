@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -492,6 +493,8 @@ void TestRoomSection::captionsComeFromTheCaptionTable()
     QCOMPARE(Child<QPushButton>(section.get(), "btnAdd")->text(), QString("Neu..."));
     QCOMPARE(Child<QPushButton>(section.get(), "btnDelete")->text(), QString("&Delete"));
     QCOMPARE(Child<QGroupBox>(section.get(), "grpGroups")->title(), QString("Rooms/Beds"));
+    QCOMPARE(Child<QWidget>(section.get(), "GridTable"), section->MainGrid->Table());
+    QCOMPARE(Child<QTabWidget>(section.get(), "MainPages")->tabText(0), QString("Data"));
 }
 
 OSTRAKON_TEST(TestRoomSection);
