@@ -9,9 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
-#include <QTabWidget>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <memory>
 
@@ -246,6 +246,7 @@ void TestRoomSection::duplicateNames_data()
     QTest::newRow("other letter case") << "a1" << true;
     QTest::newRow("name of a deleted room") << "Old" << false;
     QTest::newRow("blank added is another name") << "A1 " << false;
+    QTest::newRow("own name unchanged") << "B1" << false;
 }
 
 void TestRoomSection::duplicateNames()
