@@ -1,0 +1,299 @@
+#include "admin/BackupRestore.h"
+#include "common/ScriptedUi.h"
+#include "common/TestDatabase.h"
+#include "common/TestRegistry.h"
+#include "core/ConfigManagerClasses.h"
+#include "core/IniFile.h"
+#include "core/MainDM.h"
+#include "store/FrameManagerClasses.h"
+#include "store/SysUserDSClasses.h"
+#include "ui/MainFrm.h"
+#include "ui/widgets/Ribbon.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+
+namespace {
+
+const QDateTime Moment(QDate(2024, 3, 5), QTime(14, 7, 9));
+const QString BackupDone = QStringLiteral("The backup operation has been completed successfully.");
+const QString BackupFailed = QStringLiteral("Failed to backup, Please try again.");
+const QString RestoreDone =
+    QStringLiteral("The restore operation has been completed successfully, please restart the application.");
+const QString RestoreFailed = QStringLiteral("Failed to restore, Please try again.");
+
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Runs statements on a database file through a connection of the test's own.
+bool RunOn(const QString& path, const QStringList& statements)
+{
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("backup-test"));
+        db.setDatabaseName(path);
+        ok = db.open();
+        QSqlQuery query(db);
+        for (const QString& statement : statements)
+            ok = ok && query.exec(statement);
+        query = QSqlQuery();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("backup-test"));
+    return ok;
+}
+
+QString ConfiguredDBName(const TTestDatabase& db)
+{
+    return TIniFile(db.DataFolder() + QStringLiteral("Config.ini"))
+        .ReadString(QStringLiteral("Config"), QStringLiteral("DBName"), QStringLiteral("(none)"));
+}
+
+QStringList DatabaseFiles(const TTestDatabase& db)
+{
+    return QDir(db.DataFolder()).entryList({QStringLiteral("*.db")}, QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+class TBackupRestoreTest : public QObject {
+    Q_OBJECT
+private:
+    TBackupRestore Commands()
+    {
+        TBackupRestore commands(nullptr);
+        commands.Now = [] { return Moment; };
+        return commands;
+    }
+
+private slots:
+    void namesCarryTheTimeStamp()
+    {
+        QCOMPARE(TBackupRestore::SuggestedBackupName(Moment), QStringLiteral("Quellmoor20240305140709"));
+        QCOMPARE(TBackupRestore::RestoredDatabaseName(Moment), QStringLiteral("ZDB20240305140709.db"));
+        QCOMPARE(TBackupRestore::RestoredDatabaseName(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 1))),
+                 QStringLiteral("ZDB20241231235901.db"));
+    }
+
+    void backupCopiesTheDatabaseUnderTheChosenName()
+    {
+        TTestDatabase db;
+        QTemporaryDir target;
+        TScriptedUi ui;
+        const QString chosen = target.filePath(QStringLiteral("Quellmoor20240305140709.bak"));
+        ui.FileNames = {chosen};
+        Commands().BackupDatabase();
+
+        QCOMPARE(ui.Texts(TScriptedUi::SaveFile), QStringList{"Quellmoor20240305140709"});
+        QCOMPARE(ui.Texts(TScriptedUi::Information), QStringList{BackupDone});
+        QCOMPARE(Contents(chosen), Contents(db.DatabasePath()));
+        QVERIFY(!Contents(chosen).isEmpty());
+        // The program goes on working on its database.
+        QVERIFY(FrameManager->LoadUsers()->Count() > 0);
+    }
+
+    void backupOntoAnExistingFileIsRefused()
+    {
+        TTestDatabase db;
+        QTemporaryDir target;
+        TScriptedUi ui;
+        const QString chosen = target.filePath(QStringLiteral("weekly.bak"));
+        WriteFile(chosen, "an older backup");
+        ui.FileNames = {chosen};
+        Commands().BackupDatabase();
+
+        QCOMPARE(ui.Texts(TScriptedUi::Information), QStringList{BackupFailed});
+        QCOMPARE(Contents(chosen), QByteArray("an older backup"));
+    }
+
+    void backupIntoAMissingFolderFails()
+    {
+        TTestDatabase db;
+        TScriptedUi ui;
+        ui.FileNames = {db.DataFolder() + QStringLiteral("no/such/folder/x.bak")};
+        Commands().BackupDatabase();
+        QCOMPARE(ui.Texts(TScriptedUi::Information), QStringList{BackupFailed});
+    }
+
+    void cancelledDialogsChangeNothing_data()
+    {
+        QTest::addColumn<bool>("restore");
+        QTest::newRow("backup") << false;
+        QTest::newRow("restore") << true;
+    }
+
+    void cancelledDialogsChangeNothing()
+    {
+        QFETCH(bool, restore);
+        TTestDatabase db;
+        TScriptedUi ui;
+        if (restore)
+            Commands().RestoreDatabase();
+        else
+            Commands().BackupDatabase();
+        QCOMPARE(ui.Asked.size(), 1);
+        QCOMPARE(ui.Asked[0].Kind, restore ? TScriptedUi::OpenFile : TScriptedUi::SaveFile);
+        QCOMPARE(DatabaseFiles(db), QStringList{"ZDB.db"});
+        QCOMPARE(ConfiguredDBName(db), QStringLiteral("(none)"));
+    }
+
+    void restoreCopiesTheBackupAndPointsTheSettingAtIt()
+    {
+        TTestDatabase db;
+        QTemporaryDir source;
+        const QString backup = source.filePath(QStringLiteral("Quellmoor.bak"));
+        QVERIFY(QFile::copy(db.DatabasePath(), backup));
+        QVERIFY(RunOn(backup, {"UPDATE SysUser SET Phone = 'restored'"}));
+        TScriptedUi ui;
+        ui.FileNames = {backup};
+        Commands().RestoreDatabase();
+
+        QCOMPARE(ui.Texts(TScriptedUi::Information), QStringList{RestoreDone});
+        QCOMPARE(ConfiguredDBName(db), QStringLiteral("ZDB20240305140709.db"));
+        QCOMPARE(DatabaseFiles(db), (QStringList{"ZDB.db", "ZDB20240305140709.db"}));
+        QCOMPARE(Contents(db.DataFolder() + QStringLiteral("ZDB20240305140709.db")), Contents(backup));
+        // Until the next start the program keeps the database it opened.
+        QCOMPARE(db.Value(QStringLiteral("SELECT Phone FROM SysUser")), QString(""));
+        QVERIFY(FrameManager->LoadUsers()->Count() > 0);
+    }
+
+    void twoRestoresInOneSecondKeepTheFirst()
+    {
+        TTestDatabase db;
+        QTemporaryDir source;
+        const QString backup = source.filePath(QStringLiteral("Quellmoor.bak"));
+        QVERIFY(QFile::copy(db.DatabasePath(), backup));
+        TScriptedUi ui;
+        ui.FileNames = {backup, backup};
+        TBackupRestore commands = Commands();
+        commands.RestoreDatabase();
+        const QByteArray restored = Contents(db.DataFolder() + QStringLiteral("ZDB20240305140709.db"));
+        QVERIFY(RunOn(backup, {"UPDATE SysUser SET Phone = 'second'"}));
+        commands.RestoreDatabase();
+
+        QCOMPARE(ui.Texts(TScriptedUi::Information), (QStringList{RestoreDone, RestoreFailed}));
+        QCOMPARE(Contents(db.DataFolder() + QStringLiteral("ZDB20240305140709.db")), restored);
+        QCOMPARE(ConfiguredDBName(db), QStringLiteral("ZDB20240305140709.db"));
+    }
+
+    void restoreRefusesWhatTheProgramCouldNotStartOn_data()
+    {
+        // The file is made of the bytes, or is a new database, or a copy of the program's, and
+        // then has the statements run on it.
+        QTest::addColumn<QString>("made");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("statements");
+        QTest::newRow("text file") << "bytes" << QByteArray("These are my notes, not a database.\n")
+                                   << QStringList();
+        QTest::newRow("empty file") << "bytes" << QByteArray() << QStringList();
+        QTest::newRow("other database")
+            << "new" << QByteArray() << QStringList{"CREATE TABLE Notes (Text TEXT)"};
+        QTest::newRow("no live user")
+            << "copy" << QByteArray() << QStringList{"UPDATE SysUser SET IsDelete = 1"};
+        QTest::newRow("no users at all") << "copy" << QByteArray() << QStringList{"DELETE FROM SysUser"};
+        QTest::newRow("a table missing")
+            << "copy" << QByteArray() << QStringList{"DROP TABLE RoomOccupation"};
+        QTest::newRow("user table missing") << "copy" << QByteArray() << QStringList{"DROP TABLE SysUser"};
+    }
+
+    void restoreRefusesWhatTheProgramCouldNotStartOn()
+    {
+        QFETCH(QString, made);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, statements);
+        TTestDatabase db;
+        QTemporaryDir source;
+        const QString backup = source.filePath(QStringLiteral("bad.bak"));
+        if (made == QLatin1String("bytes"))
+            WriteFile(backup, bytes);
+        else if (made == QLatin1String("copy"))
+            QVERIFY(QFile::copy(db.DatabasePath(), backup));
+        if (!statements.isEmpty())
+            QVERIFY(RunOn(backup, statements));
+        const QByteArray before = Contents(backup);
+        TScriptedUi ui;
+        ui.FileNames = {backup};
+        Commands().RestoreDatabase();
+
+        QCOMPARE(ui.Texts(TScriptedUi::Information), QStringList{RestoreFailed});
+        QCOMPARE(DatabaseFiles(db), QStringList{"ZDB.db"});
+        QCOMPARE(ConfiguredDBName(db), QStringLiteral("(none)"));
+        QCOMPARE(Contents(backup), before);
+    }
+
+    void restoreWhoseNameCannotBeStoredLeavesTheSettingAlone()
+    {
+        TTestDatabase db;
+        QTemporaryDir source;
+        const QString backup = source.filePath(QStringLiteral("Quellmoor.bak"));
+        QVERIFY(QFile::copy(db.DatabasePath(), backup));
+        // A folder where Config.ini should be cannot be written as a file.
+        QVERIFY(QDir(db.DataFolder()).mkdir(QStringLiteral("Config.ini")));
+        TScriptedUi ui;
+        ui.FileNames = {backup};
+        Commands().RestoreDatabase();
+
+        QCOMPARE(ui.Texts(TScriptedUi::Information), QStringList{RestoreFailed});
+        QCOMPARE(DatabaseFiles(db), (QStringList{"ZDB.db", "ZDB20240305140709.db"}));
+    }
+
+    void captionTableReplacesTheMessages()
+    {
+        TTestDatabase db;
+        db.Insert("SysCaption", {{"SectionName", "MainForm"},
+                                 {"CaptionName", "RestoreDBSuccess"},
+                                 {"Value", "Wiederhergestellt."},
+                                 {"LangIndex", 1}});
+        FrameManager->LoadCaptions();
+        QTemporaryDir source;
+        const QString backup = source.filePath(QStringLiteral("Quellmoor.bak"));
+        QVERIFY(QFile::copy(db.DatabasePath(), backup));
+        TScriptedUi ui;
+        ui.FileNames = {backup};
+        Commands().RestoreDatabase();
+        QCOMPARE(ui.Texts(TScriptedUi::Information), QStringList{"Wiederhergestellt."});
+    }
+
+    void mainWindowBacksUpAndRestoresFromItsMaintenanceTab()
+    {
+        TTestDatabase db;
+        QTemporaryDir target;
+        TScriptedUi ui;
+        TMainForm form([](TSectionKind) { return nullptr; });
+        form.show();
+        const QString backup = target.filePath(QStringLiteral("today.bak"));
+        ui.FileNames = {backup, backup};
+        QTest::mouseClick(form.Ribbon()->Button(QStringLiteral("barBackupDB")), Qt::LeftButton);
+        QTest::mouseClick(form.Ribbon()->Button(QStringLiteral("barRestoreDB")), Qt::LeftButton);
+
+        QCOMPARE(ui.Texts(TScriptedUi::Information), (QStringList{BackupDone, RestoreDone}));
+        QCOMPARE(ui.Asked[0].Owner, &form);
+        QVERIFY(QRegularExpression(QStringLiteral("^Quellmoor\\d{14}$"))
+                    .match(ui.Texts(TScriptedUi::SaveFile).value(0))
+                    .hasMatch());
+        const QString restored = ConfiguredDBName(db);
+        QVERIFY2(QRegularExpression(QStringLiteral("^ZDB\\d{14}\\.db$")).match(restored).hasMatch(),
+                 qPrintable(restored));
+        QCOMPARE(Contents(db.DataFolder() + restored), Contents(db.DatabasePath()));
+        form.hide();
+    }
+};
+
+OSTRAKON_TEST(TBackupRestoreTest);
+#include "tst_BackupRestore.moc"
