@@ -1,0 +1,220 @@
+// Runs the built program as a separate process on a data folder of its own: a copy of the
+// executable in a temporary folder with an Install.ini beside it that names the data folder, and
+// a runtime folder of its own for the single-instance lock. The program shows its windows on the
+// offscreen platform, where no one can click; a termination request (SIGTERM) closes its front
+// window the way the close box would.
+
+#include "common/TestRegistry.h"
+#include "core/IniFile.h"
+#include "store/DatabaseSetup.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+// Generous: the machine may be busy. No test waits for this long when the program behaves.
+const int PatienceMs = 60000;
+
+class TInstallation {
+public:
+    TInstallation()
+    {
+        QDir root(FRoot.path());
+        root.mkpath(QStringLiteral("bin"));
+        root.mkpath(QStringLiteral("data"));
+        root.mkpath(QStringLiteral("runtime"));
+        QFile::setPermissions(RuntimeFolder(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        Ready = QFile::copy(QStringLiteral(OSTRAKON_BINARY_DIR "/ostrakon"), Executable());
+        TIniFile(root.filePath(QStringLiteral("bin/Install.ini")))
+            .WriteString(QStringLiteral("Install"), QStringLiteral("DBFolder"), DataFolder());
+    }
+
+    QString Executable() const { return FRoot.filePath(QStringLiteral("bin/ostrakon")); }
+    QString DataFolder() const { return FRoot.filePath(QStringLiteral("data")) + QLatin1Char('/'); }
+    QString DatabasePath() const { return DataFolder() + QStringLiteral("ZDB.db"); }
+    QString RuntimeFolder() const { return FRoot.filePath(QStringLiteral("runtime")); }
+
+    std::unique_ptr<QProcess> Start() const
+    {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), RuntimeFolder());
+        process->setProcessEnvironment(environment);
+        process->setWorkingDirectory(FRoot.path());
+        process->start(Executable(), QStringList());
+        return process;
+    }
+
+    // Asks the running copy to come forward, as a second copy does; the name of the window it
+    // raised, or a null text when no copy answers.
+    QString AskToComeForward() const
+    {
+        QLocalSocket socket;
+        socket.connectToServer(QDir(RuntimeFolder()).filePath(QStringLiteral("Quellmoor-%1").arg(getuid())));
+        if (!socket.waitForConnected(1000))
+            return QString();
+        socket.write("raise\n");
+        while (!socket.canReadLine()) {
+            if (!socket.waitForReadyRead(PatienceMs))
+                return QString();
+        }
+        return QString::fromUtf8(socket.readLine()).trimmed();
+    }
+
+    // Waits until the running copy shows the window of that name in front.
+    bool WaitForWindow(const QString& name, QProcess& process) const
+    {
+        QDeadlineTimer deadline(PatienceMs);
+        while (!deadline.hasExpired() && process.state() != QProcess::NotRunning) {
+            if (AskToComeForward() == name)
+                return true;
+            QTest::qWait(50);
+        }
+        return false;
+    }
+
+    bool Ready = false;
+
+private:
+    QTemporaryDir FRoot;
+};
+
+bool RunOn(const QString& path, const QString& statement)
+{
+    bool ok = false;
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("startup-test"));
+        db.setDatabaseName(path);
+        ok = db.open() && QSqlQuery(db).exec(statement);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("startup-test"));
+    return ok;
+}
+
+bool WaitForErrorOutput(QProcess& process, const QString& text)
+{
+    QDeadlineTimer deadline(PatienceMs);
+    QByteArray seen;
+    while (!deadline.hasExpired()) {
+        seen += process.readAllStandardError();
+        if (QString::fromUtf8(seen).contains(text))
+            return true;
+        if (process.state() == QProcess::NotRunning)
+            return false;
+        process.waitForReadyRead(200);
+    }
+    return false;
+}
+
+} // namespace
+
+class TStartupTest : public QObject {
+    Q_OBJECT
+private slots:
+    void unusableDatabaseEndsWithAnErrorAndExitCode1_data()
+    {
+        QTest::addColumn<QString>("database"); // how the database file is made
+        QTest::newRow("missing file") << "none";
+        QTest::newRow("no live user") << "no live user";
+        QTest::newRow("not a database") << "text";
+    }
+
+    void unusableDatabaseEndsWithAnErrorAndExitCode1()
+    {
+        QFETCH(QString, database);
+        TInstallation installation;
+        QVERIFY(installation.Ready);
+        if (database == QLatin1String("no live user")) {
+            CreateDatabaseFile(installation.DatabasePath());
+            QVERIFY(RunOn(installation.DatabasePath(), QStringLiteral("UPDATE SysUser SET IsDelete = 1")));
+        } else if (database == QLatin1String("text")) {
+            QFile file(installation.DatabasePath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("not a database at all, just some words in a file\n");
+        }
+        std::unique_ptr<QProcess> program = installation.Start();
+
+        QVERIFY(WaitForErrorOutput(*program, QStringLiteral("database error")));
+        // The error box is in front, and no login dialog came.
+        QCOMPARE(installation.AskToComeForward(), QString(""));
+        program->terminate();
+        QVERIFY(program->waitForFinished(PatienceMs));
+        QCOMPARE(program->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program->exitCode(), 1);
+        if (database == QLatin1String("none"))
+            QVERIFY(!QFile::exists(installation.DatabasePath())); // never created empty
+    }
+
+    void closingTheLoginDialogEndsTheProgram()
+    {
+        TInstallation installation;
+        QVERIFY(installation.Ready);
+        CreateDatabaseFile(installation.DatabasePath());
+        std::unique_ptr<QProcess> program = installation.Start();
+        QVERIFY(installation.WaitForWindow(QStringLiteral("LoginForm"), *program));
+
+        // Had a main window appeared, it would ask its exit question and keep the program alive.
+        program->terminate();
+        QVERIFY(program->waitForFinished(PatienceMs));
+        QCOMPARE(program->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program->exitCode(), 0);
+        QCOMPARE(installation.AskToComeForward(), QString());
+    }
+
+    void secondCopyBringsTheFirstForwardAndEnds()
+    {
+        TInstallation installation;
+        QVERIFY(installation.Ready);
+        CreateDatabaseFile(installation.DatabasePath());
+        std::unique_ptr<QProcess> first = installation.Start();
+        QVERIFY(installation.WaitForWindow(QStringLiteral("LoginForm"), *first));
+
+        std::unique_ptr<QProcess> second = installation.Start();
+        QVERIFY(second->waitForFinished(PatienceMs));
+        QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second->exitCode(), 0);
+        QVERIFY2(QString::fromUtf8(second->readAllStandardError())
+                     .contains(QLatin1String("brought its LoginForm forward")),
+                 "the first copy did not answer the second");
+
+        QCOMPARE(first->state(), QProcess::Running);
+        QCOMPARE(installation.AskToComeForward(), QStringLiteral("LoginForm"));
+        first->terminate();
+        QVERIFY(first->waitForFinished(PatienceMs));
+        QCOMPARE(first->exitCode(), 0);
+    }
+
+    void lockOfACopyThatDiedDoesNotKeepTheProgramAway()
+    {
+        TInstallation installation;
+        QVERIFY(installation.Ready);
+        CreateDatabaseFile(installation.DatabasePath());
+        std::unique_ptr<QProcess> crashed = installation.Start();
+        QVERIFY(installation.WaitForWindow(QStringLiteral("LoginForm"), *crashed));
+        crashed->kill();
+        QVERIFY(crashed->waitForFinished(PatienceMs));
+
+        std::unique_ptr<QProcess> program = installation.Start();
+        QVERIFY(installation.WaitForWindow(QStringLiteral("LoginForm"), *program));
+        program->terminate();
+        QVERIFY(program->waitForFinished(PatienceMs));
+        QCOMPARE(program->exitCode(), 0);
+    }
+};
+
+OSTRAKON_TEST(TStartupTest);
+#include "tst_Startup.moc"
