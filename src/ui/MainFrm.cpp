@@ -381,6 +381,7 @@ void TMainForm::BuildRibbon()
 
 void TMainForm::BuildHomeTab()
 {
+    // A group whose sections the program does not have is left out.
     TRibbonTab* tab = FRibbon->AddTab(QStringLiteral("HomeTab"));
     if (Section(TSectionKind::RoomSearch) || Section(TSectionKind::Reservation)) {
         TRibbonGroup* reservations = tab->AddGroup(QStringLiteral("ReservationBar"));
@@ -388,9 +389,11 @@ void TMainForm::BuildHomeTab()
         AddSectionButton(reservations, TSectionKind::Reservation);
     }
 
-    TRibbonGroup* hotel = tab->AddGroup(QStringLiteral("HotelBar"));
-    AddSectionButton(hotel, TSectionKind::RoomType);
-    AddSectionButton(hotel, TSectionKind::Room);
+    if (Section(TSectionKind::RoomType) || Section(TSectionKind::Room)) {
+        TRibbonGroup* hotel = tab->AddGroup(QStringLiteral("HotelBar"));
+        AddSectionButton(hotel, TSectionKind::RoomType);
+        AddSectionButton(hotel, TSectionKind::Room);
+    }
 
     TRibbonGroup* admin = tab->AddGroup(QStringLiteral("AdminBar"));
     AddSectionButton(admin, TSectionKind::Admin);

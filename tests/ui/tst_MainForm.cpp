@@ -172,6 +172,8 @@ private slots:
             << TSectionKind::Room << QStringList{"barRoomType", "barRoom"};
         QTest::newRow("rooms alone") << QList<TSectionKind>{TSectionKind::Room} << TSectionKind::Room
                                      << QStringList{"barRoom"};
+        QTest::newRow("users alone") << QList<TSectionKind>{TSectionKind::Admin} << TSectionKind::Admin
+                                     << QStringList();
     }
 
     void firstShowingShowsTheFirstSectionLoadedOnce()
@@ -197,7 +199,9 @@ private slots:
             QCOMPARE(f.Button(button) != nullptr, kinds.contains(kind));
         }
         const auto* hotel = f.form->Ribbon()->findChild<TRibbonGroup*>(QStringLiteral("HotelBar"));
-        QCOMPARE(ChildNames(hotel, "TRibbonButton"), hotelButtons);
+        QCOMPARE(hotel != nullptr, !hotelButtons.isEmpty());
+        if (hotel)
+            QCOMPARE(ChildNames(hotel, "TRibbonButton"), hotelButtons);
         QCOMPARE(f.form->Ribbon()->findChild<TRibbonGroup*>(QStringLiteral("ReservationBar")) != nullptr,
                  kinds.contains(TSectionKind::RoomSearch) || kinds.contains(TSectionKind::Reservation));
         QTest::keyClick(f.form.get(), Qt::Key_1, Qt::ControlModifier);
