@@ -1,10 +1,14 @@
 #include "ui/MainFrm.h"
 
+#include "admin/AdminSectionFrm.h"
 #include "admin/BackupRestore.h"
 #include "admin/OptionFrm.h"
 #include "admin/PasswordFrm.h"
 #include "admin/ResourceManagerClasses.h"
 #include "core/ConfigManagerClasses.h"
+#include "setup/LookupEditFrm.h"
+#include "setup/RoomSectionFrm.h"
+#include "setup/RoomTypeSectionFrm.h"
 #include "store/FrameManagerClasses.h"
 #include "ui/AboutFrm.h"
 #include "ui/SectionBaseFrm.h"
@@ -31,6 +35,8 @@ namespace {
 
 const QSize InitialClientSize(800, 580);
 const QSize MinimumWindowSize(700, 500);
+// The lookup kind of the pay methods.
+const int PayMethodKind = 4;
 
 // What a section's button shows and which command switches to it.
 struct TSectionCommand {
@@ -124,9 +130,19 @@ TMainForm::~TMainForm()
     FreeSections();
 }
 
-TSectionBaseForm* TMainForm::CreateProgramSection(TSectionKind)
+// The reservation list, the room search center and the lead time report are still to come.
+TSectionBaseForm* TMainForm::CreateProgramSection(TSectionKind kind)
 {
-    return nullptr;
+    switch (kind) {
+    case TSectionKind::RoomType:
+        return new TRoomTypeSectionForm();
+    case TSectionKind::Room:
+        return new TRoomSectionForm();
+    case TSectionKind::Admin:
+        return new TAdminSectionForm();
+    default:
+        return nullptr;
+    }
 }
 
 TSectionBaseForm* TMainForm::Section(TSectionKind kind) const
@@ -168,6 +184,8 @@ void TMainForm::CreateActions()
     for (const TSectionCommand& command : SectionCommands)
         NewAction(QLatin1String(command.ActionName), QLatin1String(command.Text), command.Handler,
                   CtrlDigitKeys(command.Digit));
+    NewAction(QStringLiteral("PayMethodAction"), QStringLiteral("Pay Methods"),
+              &TMainForm::PayMethodActionExecute);
     NewAction(QStringLiteral("ChangePasswordAction"), QStringLiteral("Change Password"),
               &TMainForm::ChangePasswordActionExecute);
     NewAction(QStringLiteral("CommonOptionAction"), QStringLiteral("Settings"),
@@ -219,6 +237,11 @@ void TMainForm::LeadTimeReportActionExecute()
 void TMainForm::AdminActionExecute()
 {
     SwitchTo(TSectionKind::Admin);
+}
+
+void TMainForm::PayMethodActionExecute()
+{
+    EditLookupList(PayMethodKind, QStringLiteral("Pay Methods"), QStringLiteral("Pay Method"));
 }
 
 void TMainForm::ChangePasswordActionExecute()
@@ -389,11 +412,11 @@ void TMainForm::BuildHomeTab()
         AddSectionButton(reservations, TSectionKind::Reservation);
     }
 
-    if (Section(TSectionKind::RoomType) || Section(TSectionKind::Room)) {
-        TRibbonGroup* hotel = tab->AddGroup(QStringLiteral("HotelBar"));
-        AddSectionButton(hotel, TSectionKind::RoomType);
-        AddSectionButton(hotel, TSectionKind::Room);
-    }
+    TRibbonGroup* hotel = tab->AddGroup(QStringLiteral("HotelBar"));
+    AddSectionButton(hotel, TSectionKind::RoomType);
+    AddSectionButton(hotel, TSectionKind::Room);
+    AddButton(hotel, QStringLiteral("barPayMethod"), QStringLiteral("PayMethodAction"),
+              QStringLiteral("PayMethod"), false);
 
     TRibbonGroup* admin = tab->AddGroup(QStringLiteral("AdminBar"));
     AddSectionButton(admin, TSectionKind::Admin);
@@ -442,6 +465,7 @@ void TMainForm::SetTexts()
         SetScreenTip(FSectionButtons[static_cast<int>(command.Kind)], QLatin1String(command.TipName),
                      QLatin1String(command.Text));
     }
+    SetComponentCaption(this, Action(QStringLiteral("PayMethodAction")), QStringLiteral("Pay Methods"));
     SetComponentCaption(this, Action(QStringLiteral("ChangePasswordAction")),
                         QStringLiteral("Change Password"));
     SetComponentCaption(this, Action(QStringLiteral("CommonOptionAction")), QStringLiteral("Settings"));
@@ -450,6 +474,8 @@ void TMainForm::SetTexts()
     SetComponentCaption(this, Action(QStringLiteral("BackupDBAction")), QStringLiteral("Backup Database"));
     SetComponentCaption(this, Action(QStringLiteral("RestoreDBAction")), QStringLiteral("Restore Database"));
 
+    SetScreenTip(FRibbon->Button(QStringLiteral("barPayMethod")), QStringLiteral("stPayMethod"),
+                 QStringLiteral("Pay Methods"));
     SetScreenTip(FRibbon->Button(QStringLiteral("barChangePassword")), QStringLiteral("stChangePassword"),
                  QStringLiteral("Change Password"));
     SetScreenTip(FRibbon->Button(QStringLiteral("barCommonOption")), QStringLiteral("stCommonOption"),

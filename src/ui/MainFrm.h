@@ -53,6 +53,7 @@ public:
     void RoomActionExecute();
     void LeadTimeReportActionExecute();
     void AdminActionExecute();
+    void PayMethodActionExecute();
     void ChangePasswordActionExecute();
     void CommonOptionActionExecute();
     void HelpActionExecute();

@@ -11,8 +11,10 @@
 #include "store/SysUserDSClasses.h"
 #include "ui/MainFrm.h"
 #include "ui/SectionBaseFrm.h"
+#include "ui/widgets/GridView.h"
 #include "ui/widgets/Ribbon.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
@@ -166,14 +168,14 @@ private slots:
         QTest::addColumn<TSectionKind>("first");
         QTest::addColumn<QStringList>("hotelButtons");
         QTest::newRow("every section")
-            << AllKinds << TSectionKind::RoomSearch << QStringList{"barRoomType", "barRoom"};
+            << AllKinds << TSectionKind::RoomSearch << QStringList{"barRoomType", "barRoom", "barPayMethod"};
         QTest::newRow("no room search center")
             << QList<TSectionKind>{TSectionKind::RoomType, TSectionKind::Room, TSectionKind::Admin}
-            << TSectionKind::Room << QStringList{"barRoomType", "barRoom"};
+            << TSectionKind::Room << QStringList{"barRoomType", "barRoom", "barPayMethod"};
         QTest::newRow("rooms alone") << QList<TSectionKind>{TSectionKind::Room} << TSectionKind::Room
-                                     << QStringList{"barRoom"};
+                                     << QStringList{"barRoom", "barPayMethod"};
         QTest::newRow("users alone") << QList<TSectionKind>{TSectionKind::Admin} << TSectionKind::Admin
-                                     << QStringList();
+                                     << QStringList{"barPayMethod"};
     }
 
     void firstShowingShowsTheFirstSectionLoadedOnce()
@@ -199,9 +201,8 @@ private slots:
             QCOMPARE(f.Button(button) != nullptr, kinds.contains(kind));
         }
         const auto* hotel = f.form->Ribbon()->findChild<TRibbonGroup*>(QStringLiteral("HotelBar"));
-        QCOMPARE(hotel != nullptr, !hotelButtons.isEmpty());
-        if (hotel)
-            QCOMPARE(ChildNames(hotel, "TRibbonButton"), hotelButtons);
+        QVERIFY(hotel);
+        QCOMPARE(ChildNames(hotel, "TRibbonButton"), hotelButtons);
         QCOMPARE(f.form->Ribbon()->findChild<TRibbonGroup*>(QStringLiteral("ReservationBar")) != nullptr,
                  kinds.contains(TSectionKind::RoomSearch) || kinds.contains(TSectionKind::Reservation));
         QTest::keyClick(f.form.get(), Qt::Key_1, Qt::ControlModifier);
@@ -220,8 +221,9 @@ private slots:
         QCOMPARE(ChildNames(ribbon->widget(0), "TRibbonGroup"),
                  (QStringList{"ReservationBar", "HotelBar", "AdminBar", "HelpBar"}));
         QCOMPARE(ChildNames(ribbon->widget(0), "TRibbonButton"),
-                 (QStringList{"barRoomSearchCenter", "barReservation", "barRoomType", "barRoom", "barStaff",
-                              "barChangePassword", "barCommonOption", "barLeadTime", "barHelp", "barAbout"}));
+                 (QStringList{"barRoomSearchCenter", "barReservation", "barRoomType", "barRoom",
+                              "barPayMethod", "barStaff", "barChangePassword", "barCommonOption",
+                              "barLeadTime", "barHelp", "barAbout"}));
         QCOMPARE(ChildNames(ribbon->widget(1), "TRibbonButton"),
                  (QStringList{"barBackupDB", "barRestoreDB"}));
         QCOMPARE(ribbon->findChild<TRibbonGroup*>(QStringLiteral("HotelBar"))->Caption(),
@@ -230,8 +232,8 @@ private slots:
                  QStringLiteral("Maintenance"));
         for (const char* name : SectionButtons)
             QVERIFY2(f.Button(QLatin1String(name))->isCheckable(), name);
-        for (const char* name :
-             {"barChangePassword", "barCommonOption", "barHelp", "barAbout", "barBackupDB", "barRestoreDB"})
+        for (const char* name : {"barPayMethod", "barChangePassword", "barCommonOption", "barHelp",
+                                 "barAbout", "barBackupDB", "barRestoreDB"})
             QVERIFY2(!f.Button(QLatin1String(name))->isCheckable(), name);
     }
 
@@ -253,6 +255,9 @@ private slots:
         QTest::newRow("help") << "barHelp"
                               << "&Online Help"
                               << "Online Help" << QString();
+        QTest::newRow("pay methods") << "barPayMethod"
+                                     << "Pay Methods"
+                                     << "Pay Methods" << QString();
         QTest::newRow("change password") << "barChangePassword"
                                          << "Change Password"
                                          << "Change Password" << QString();
@@ -517,12 +522,37 @@ private slots:
         QCOMPARE(f.ui.Texts(TScriptedUi::Dialog), QStringList{"OptionForm"});
         QCOMPARE(shownPage, QStringLiteral("CommonOptionFrame"));
     }
-    void aboutBoxOpensFromItsButton()
+    void dialogsOpenFromTheirButtons_data()
     {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("about") << "barAbout"
+                               << "AboutForm"
+                               << "About Varnholt Ostrakon Lite Version";
+        QTest::newRow("pay methods") << "barPayMethod"
+                                     << "LookupEditForm"
+                                     << "Pay Methods";
+        QTest::newRow("change password") << "barChangePassword"
+                                         << "PasswordForm"
+                                         << "Change Password";
+    }
+
+    void dialogsOpenFromTheirButtons()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, dialog);
+        QFETCH(QString, title);
         TFixture f;
         QVERIFY(f.Show());
-        QTest::mouseClick(f.Button(QStringLiteral("barAbout")), Qt::LeftButton);
-        QCOMPARE(f.ui.Texts(TScriptedUi::Dialog), QStringList{"AboutForm"});
+        QString shownTitle;
+        f.ui.Dialogs = {[&shownTitle](QDialog& shown) {
+            shownTitle = shown.windowTitle();
+            return 2;
+        }};
+        QTest::mouseClick(f.Button(button), Qt::LeftButton);
+        QCOMPARE(f.ui.Texts(TScriptedUi::Dialog), QStringList{dialog});
+        QCOMPARE(shownTitle, title);
     }
 
     void changedPasswordLetsTheUserLogInWithIt()
@@ -565,6 +595,82 @@ private slots:
         QCOMPARE(f.Sections.size(), 6);
         QCOMPARE(f.form->CurrentSection(), f.Sections[TSectionKind::RoomSearch]);
         QVERIFY(f.form->windowState() & Qt::WindowMaximized);
+    }
+    // The program's own sections: rooms first while there is no room search center.
+    void programSectionsComeUpWithTheRoomsFirst()
+    {
+        TTestDatabase db;
+        TScriptedUi ui;
+        TMainForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.CurrentSection()->objectName(), QStringLiteral("RoomSectionForm"));
+        TRibbon* ribbon = form.Ribbon();
+        for (const char* absent : {"barRoomSearchCenter", "barReservation", "barLeadTime"})
+            QVERIFY2(!ribbon->Button(QLatin1String(absent)), absent);
+        QVERIFY(!ribbon->findChild<TRibbonGroup*>(QStringLiteral("ReservationBar")));
+        QVERIFY(ribbon->Button(QStringLiteral("barRoom"))->isChecked());
+
+        const std::pair<Qt::Key, const char*> switches[] = {{Qt::Key_3, "RoomTypeSectionForm"},
+                                                            {Qt::Key_8, "AdminSectionForm"},
+                                                            {Qt::Key_4, "RoomSectionForm"}};
+        for (const auto& [digit, name] : switches) {
+            QTest::keyClick(&form, digit, Qt::ControlModifier);
+            QCOMPARE(form.CurrentSection()->objectName(), QLatin1String(name));
+        }
+        // Keys of the sections the program does not have do nothing.
+        QTest::keyClick(&form, Qt::Key_1, Qt::ControlModifier);
+        QCOMPARE(form.CurrentSection()->objectName(), QStringLiteral("RoomSectionForm"));
+    }
+
+    void insertAndDeleteRunTheRoomsCommands()
+    {
+        TTestDatabase db;
+        QVERIFY(!FrameManager->Login(QLatin1String(TTestDatabase::AdminID), QString()).isEmpty());
+        db.Insert("Room", {{"ID", TTestDatabase::NewID()}, {"Name", "101"}, {"IsDelete", 0}});
+        TScriptedUi ui;
+        TMainForm form;
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto* grid = form.CurrentSection()->findChild<QAbstractItemView*>(QStringLiteral("GridTable"));
+        QVERIFY(grid);
+        QCOMPARE(grid->model()->rowCount(), 1);
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+
+        QTest::keyClick(grid, Qt::Key_Insert);
+        QCOMPARE(ui.Texts(TScriptedUi::Dialog), QStringList{"RoomEditForm"});
+        ui.Answers = {true};
+        QTest::keyClick(grid, Qt::Key_Delete);
+        QCOMPARE(ui.Texts(TScriptedUi::Question), QStringList{"Are you sure you want to delete this room?"});
+        QCOMPARE(db.Count("Room", "IsDelete = 0"), 0);
+        QCOMPARE(grid->model()->rowCount(), 0);
+    }
+
+    void shutdownWritesTheColumnWidthsOfTheSections()
+    {
+        TTestDatabase db;
+        TScriptedUi ui;
+        TMainForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto* grid = form.CurrentSection()->findChild<TGridView*>();
+        QVERIFY(grid);
+        grid->SetColumnWidth(0, grid->ColumnWidth(0) + 40);
+        const int width = grid->ColumnWidth(0);
+        const QString column = grid->ColumnName(0);
+        const QString configFile = ConfigManager->ConfigFileName();
+        QVERIFY(!TIniFile(configFile).ReadValue(QStringLiteral("Room"), column));
+
+        ui.Answers = {true};
+        QVERIFY(form.close());
+        QVERIFY(!ConfigManager);
+        TIniFile config(configFile);
+        QCOMPARE(config.ReadInteger(QStringLiteral("Room"), column, -1), width);
+        // The sections that were never shown write theirs as well.
+        QVERIFY(config.ReadValue(QStringLiteral("RoomType"), QStringLiteral("colName")));
+        QVERIFY(config.ReadValue(QStringLiteral("Admin"), QStringLiteral("colName")));
     }
 };
 

@@ -193,6 +193,19 @@ const std::map<QString, TDrawing>& Drawings()
              DrawArrow(p, QPointF(14, 22), QPointF(26, 22), Green);
          }},
         {QStringLiteral("Calendar"), DrawCalendar},
+        {QStringLiteral("PayMethod"),
+         [](QPainter& p) {
+             Outline(p, LightBlue);
+             p.drawRoundedRect(QRectF(2, 7, 26, 17), 2.5, 2.5);
+             p.setPen(Qt::NoPen);
+             p.setBrush(Ink);
+             p.drawRect(QRectF(2.75, 11, 24.5, 3.5));
+             p.setBrush(Paper);
+             p.drawRect(QRectF(6, 17.5, 10, 3));
+             Outline(p, QColor(237, 212, 0));
+             p.drawEllipse(QPointF(24, 23), 6, 6);
+             p.drawEllipse(QPointF(24, 23), 3.5, 3.5);
+         }},
     };
     return drawings;
 }
