@@ -130,7 +130,8 @@ CREATE TABLE RoomOccupation (
     IsDelete INTEGER NOT NULL DEFAULT 0
 );
 
-CREATE INDEX OccupationByNight ON RoomOccupation (BookTime, RoomID);
+-- Covers the room search chart's statement, which reads every night of a range in one go.
+CREATE INDEX OccupationByNight ON RoomOccupation (BookTime, RoomID, GuestName, IsDelete);
 CREATE INDEX OccupationByReservation ON RoomOccupation (ReservationID);
 
 CREATE TABLE NameCount (

@@ -129,33 +129,43 @@ bool HasRows(TFrameManager& manager, const QString& sql, const QVariantList& par
 
 // Reads the occupation of every night of the range in one statement and puts each guest name
 // into its room's entry for the night. A night matches only occupation stored at that day's
-// midnight, as an equality test per night would; rows of rooms not in the list are ignored. Two
-// rows for one room and night (a double booking) show both guests, earliest booking first.
+// midnight, as an equality test per night would; rows of rooms not in the list (deleted rooms)
+// are read and ignored, which costs less than asking the store to leave them out. Two rows for
+// one room and night (a double booking) show both guests joined with " / ", in the order of their
+// names. The rows come in night order, so the night of the previous row is tried first.
 void FillRoomSearchNights(TFrameManager& manager, TRoomSearchList& list, TDateTime firstNight, int nights)
 {
     QHash<QString, int> nightByDay;
+    nightByDay.reserve(nights);
     for (int night = 0; night < nights; ++night)
         nightByDay.insert(TSqlDialect::DayValue(firstNight + night), night);
     // The first room with an ID takes that ID's occupation, as a scan from the start would.
     QHash<QString, int> roomByID;
+    roomByID.reserve(list.Count());
     for (int i = list.Count() - 1; i >= 0; --i)
         roomByID.insert(list.Items(i)->ID(), i);
     std::vector<bool> taken(static_cast<size_t>(list.Count()) * static_cast<size_t>(nights), false);
 
     manager.Query(QStringLiteral("Select GuestName, RoomID, BookTime From RoomOccupation Where IsDelete = 0 "
-                                 "And BookTime >= ? And BookTime <= ? "
-                                 "And RoomID In (Select ID From Room Where IsDelete = 0) "
-                                 "Order By BookTime, RoomID, OccupationID "),
+                                 "And BookTime >= ? And BookTime <= ? Order By BookTime, RoomID, GuestName "),
                   {TSqlDialect::DayValue(firstNight), TSqlDialect::DayValue(firstNight + nights - 1)});
     TDataSet& rows = manager.MainQuery();
+    QString day;
+    int night = -1;
     for (rows.First(); !rows.Eof(); rows.Next()) {
-        const auto night = nightByDay.constFind(rows.AsString(2));
+        const QString rowDay = rows.AsString(2);
+        if (rowDay != day) {
+            day = rowDay;
+            night = nightByDay.value(day, -1);
+        }
+        if (night < 0)
+            continue;
         const auto room = roomByID.constFind(rows.AsString(1));
-        if (night == nightByDay.constEnd() || room == roomByID.constEnd())
+        if (room == roomByID.constEnd())
             continue;
         const size_t cell =
-            static_cast<size_t>(*room) * static_cast<size_t>(nights) + static_cast<size_t>(*night);
-        QString& entry = list.Items(*room)->Days()[*night];
+            static_cast<size_t>(*room) * static_cast<size_t>(nights) + static_cast<size_t>(night);
+        QString& entry = list.Items(*room)->Days()[night];
         entry = taken[cell] ? entry + QStringLiteral(" / ") + rows.AsString(0) : rows.AsString(0);
         taken[cell] = true;
     }
@@ -578,8 +588,7 @@ void TFrameManager::LoadRoomSearch(TRoomSearchList& list, TDateTime startDate, T
         room->SetName(rooms.FieldAsString(QStringLiteral("Name")));
         room->SetRoomTypeID(rooms.FieldAsString(QStringLiteral("RoomTypeID")));
         room->SetRoomType(rooms.FieldAsString(QStringLiteral("RoomType")));
-        for (int night = 0; night < nights; ++night)
-            room->Days() << QString();
+        room->Days().fill(QString(), nights);
         list.Add(room.release());
     }
     FillRoomSearchNights(*this, list, WholeDay(startDate), nights);

@@ -41,7 +41,7 @@ void LoadRoomSearchPerNight(TRoomSearchList& list, TDateTime startDate, TDateTim
         FrameManager->Query(
             QStringLiteral(
                 "Select GuestName, RoomID From RoomOccupation Where IsDelete = 0 And BookTime = ? ") +
-                condition,
+                condition + QStringLiteral("Order By GuestName "),
             params);
         TDataSet& rows = FrameManager->MainQuery();
         for (rows.First(); !rows.Eof(); rows.Next()) {

@@ -1,0 +1,331 @@
+// ostrakon-bench: prints timings of the data manager's heavy operations on large fixtures, each
+// beside the straightforward form of the same work measured in the same run:
+//   1. LoadRoomSearch over 366 nights of 200 rooms booked for a year at about 60 %, against one
+//      occupation statement per night;
+//   2. saving a reservation with 10 lines over 30 nights (300 occupation rows) in one
+//      transaction, against the same statements each committed on its own;
+//   3. LoadReservations of a year holding 100,000 reservations, against stepping through the raw
+//      rows of the same statement without making records.
+// The fixtures live in a temporary folder that is removed at the end.
+
+#include "common/RoomSearchPerNight.h"
+#include "core/AppErrors.h"
+#include "core/ConfigManagerClasses.h"
+#include "core/MainDM.h"
+#include "store/DatabaseSetup.h"
+#include "store/DemoHotel.h"
+#include "store/FrameManagerClasses.h"
+#include "store/GUIDUtils.h"
+#include "store/ReservationDSClasses.h"
+#include "store/ReservationRoomGuestDSClasses.h"
+#include "store/RoomSearchDSClasses.h"
+#include "store/SqlDialect.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <algorithm>
+#include <ctime>
+#include <functional>
+#include <vector>
+
+namespace {
+
+QTextStream Out(stdout);
+
+const QDate FirstDay(2031, 1, 1);
+const QDate LastDay(2031, 12, 31);
+
+// The program's globals on a new database in a folder of its own.
+class TBenchDatabase {
+public:
+    TBenchDatabase()
+    {
+        const QString folder = FFolder.path() + QLatin1Char('/');
+        CreateDatabaseFile(folder + QStringLiteral("ZDB.db"));
+        ConfigManager = new TConfigManager(folder);
+        MainDataModule = new TMainDataModule();
+        FrameManager = new TFrameManager();
+    }
+    ~TBenchDatabase()
+    {
+        delete FrameManager;
+        FrameManager = nullptr;
+        delete MainDataModule;
+        MainDataModule = nullptr;
+        delete ConfigManager;
+        ConfigManager = nullptr;
+    }
+
+private:
+    QTemporaryDir FFolder;
+};
+
+double ProcessCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// The time a piece of work takes: elapsed (wall clock) and the processor time of this process.
+// On a machine shared with other work the processor time is the steadier figure; waits for the
+// disk show only in the elapsed time.
+struct TTiming {
+    double WallMs;
+    double CpuMs;
+};
+
+// The median of several runs, by elapsed time.
+TTiming Median(int runs, const std::function<void()>& work)
+{
+    std::vector<TTiming> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        const double cpu = ProcessCpuMs();
+        work();
+        times.push_back({timer.nsecsElapsed() / 1e6, ProcessCpuMs() - cpu});
+    }
+    std::sort(times.begin(), times.end(),
+              [](const TTiming& a, const TTiming& b) { return a.WallMs < b.WallMs; });
+    return times[times.size() / 2];
+}
+
+QString Ms(const TTiming& t)
+{
+    return QStringLiteral("%1 ms elapsed, %2 ms processor").arg(t.WallMs, 0, 'f', 2).arg(t.CpuMs, 0, 'f', 2);
+}
+
+void Report(const QString& what, const TTiming& t, const QString& baseline, const TTiming& b,
+            const QString& target)
+{
+    Out << "  " << what << ": " << Ms(t) << "\n"
+        << "  " << baseline << ": " << Ms(b) << "\n"
+        << "  ratio: " << QString::number(b.WallMs / t.WallMs, 'f', 1) << "x faster elapsed, "
+        << QString::number(b.CpuMs / t.CpuMs, 'f', 1) << "x processor   (target " << target << ")\n\n";
+    Out.flush();
+}
+
+TDateTime Day(const QDate& date)
+{
+    return DateTimeFromQDate(date);
+}
+
+QList<TRoom> BuildRooms(TDemoHotel& hotel, int count)
+{
+    const TRoomType types[] = {hotel.AddRoomType("Single", 65), hotel.AddRoomType("Twin", 90),
+                               hotel.AddRoomType("Double", 95), hotel.AddRoomType("Suite", 180)};
+    QList<TRoom> rooms;
+    for (int i = 0; i < count; ++i)
+        rooms << hotel.AddRoom(
+            QStringLiteral("%1%2").arg(1 + i / 40).arg(i % 40 + 1, 2, 10, QLatin1Char('0')), types[i % 4],
+            "20 m2");
+    return rooms;
+}
+
+bool SameChart(const TRoomSearchList& a, const TRoomSearchList& b)
+{
+    if (a.Count() != b.Count())
+        return false;
+    for (int i = 0; i < a.Count(); ++i)
+        if (a.Items(i)->ID() != b.Items(i)->ID() || a.Items(i)->Days() != b.Items(i)->Days())
+            return false;
+    return true;
+}
+
+void BenchRoomSearch()
+{
+    Out << "Room search chart: 200 rooms, 366 nights\n";
+    TBenchDatabase db;
+    TDemoHotel hotel;
+    const QList<TRoom> rooms = BuildRooms(hotel, 200);
+    QElapsedTimer fill;
+    fill.start();
+    const int reservations = hotel.FillBookings(rooms, FirstDay, LastDay, FirstDay.addDays(180), 0.66, 14, 3);
+    TRoomSearchList chart;
+    FrameManager->LoadRoomSearch(chart, Day(FirstDay), Day(FirstDay.addDays(365)));
+    int taken = 0;
+    for (int i = 0; i < chart.Count(); ++i)
+        for (const QString& night : chart.Items(i)->Days())
+            taken += night.isEmpty() ? 0 : 1;
+    Out << "  fixture: " << reservations << " reservations, " << taken << " room-nights taken ("
+        << QString::number(100.0 * taken / (200 * 366), 'f', 0) << " %), built in "
+        << QString::number(fill.elapsed() / 1000.0, 'f', 1) << " s\n";
+
+    TRoomSearchList reference;
+    LoadRoomSearchPerNight(reference, Day(FirstDay), Day(FirstDay.addDays(365)));
+    Out << "  same chart both ways: " << (SameChart(chart, reference) ? "yes" : "NO") << "\n";
+
+    const TTiming fast =
+        Median(7, [&] { FrameManager->LoadRoomSearch(chart, Day(FirstDay), Day(FirstDay.addDays(365))); });
+    const TTiming slow =
+        Median(3, [&] { LoadRoomSearchPerNight(reference, Day(FirstDay), Day(FirstDay.addDays(365))); });
+    Report("LoadRoomSearch, one statement", fast, "one statement per night", slow, "< 50 ms, >= 10x");
+}
+
+// The reservation's lines and occupation written the straightforward way: the same statements
+// as SaveReservationRoomGuests, but outside a transaction, so the store commits each one.
+void SaveLinesStatementByStatement(TReservationRoomGuestList& lines, TReservation& reservation)
+{
+    FrameManager->SaveReservation(reservation);
+    FrameManager->Execute("Delete From ReservationRoomGuest Where ReservationID = ? ", {reservation.ID()});
+    FrameManager->Execute("Delete From RoomOccupation Where ReservationID = ? ", {reservation.ID()});
+    for (int i = 0; i < lines.Count(); ++i) {
+        TReservationRoomGuest& line = *lines.Items(i);
+        line.SetReservationID(reservation.ID());
+        if (line.ID().isEmpty())
+            line.SetID(NewGUIDString());
+        FrameManager->Query("Select * From ReservationRoomGuest Where IsDelete = 0 And ID = ? ", {line.ID()});
+        FrameManager->Execute("Insert Into ReservationRoomGuest(ID, ReservationID, RoomID, Room, RoomTypeID, "
+                              "RoomType, GuestName, Phone, Email, AdultNum, ChildNum, UpdateTime, IsDelete) "
+                              "Values(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ",
+                              {line.ID(), line.ReservationID(), line.RoomID(), line.Room(), line.RoomTypeID(),
+                               line.RoomType(), line.GuestName(), line.Phone(), line.Email(), line.AdultNum(),
+                               line.ChildNum(), QVariant(), line.IsDelete()});
+        FrameManager->AddOccupation(line.RoomID(), reservation.ID(),
+                                    ParseDateTimeYMD(reservation.CheckInDate()),
+                                    ParseDateTimeYMD(reservation.CheckOutDate()), line.GuestName());
+    }
+}
+
+void BenchSaveReservation()
+{
+    Out << "Saving a reservation: 10 lines, 30 nights (300 occupation rows)\n";
+    TBenchDatabase db;
+    TDemoHotel hotel;
+    const QList<TRoom> rooms = BuildRooms(hotel, 10);
+    TReservation reservation = hotel.MakeReservation(FirstDay, FirstDay.addDays(10), 30, 1);
+    TReservationRoomGuestList lines;
+    for (const TRoom& room : rooms) {
+        auto* line = new TReservationRoomGuest;
+        line->SetRoomID(room.ID());
+        line->SetRoom(room.Name());
+        line->SetGuestName("Guest " + room.Name());
+        lines.Add(line);
+    }
+    const TTiming fast = Median(9, [&] { FrameManager->SaveReservationWithRoomGuests(reservation, lines); });
+    const TTiming slow = Median(3, [&] { SaveLinesStatementByStatement(lines, reservation); });
+    FrameManager->Query("Select Count(*) From RoomOccupation");
+    Out << "  occupation rows stored: " << FrameManager->MainQuery().AsInteger(0) << "\n";
+    Report("one transaction", fast, "one commit per statement", slow, "< 20 ms");
+}
+
+// Binds every column of the reservation, in field order, to the prepared insert and runs it.
+void InsertReservation(QSqlQuery& insert, const TReservation& r)
+{
+    int position = 0;
+    for (const TFieldBinding<TReservation>& field : TReservation::Fields()) {
+        QVariant value;
+        switch (field.Kind) {
+        case TFieldKind::Text:
+            value = r.*field.Text;
+            break;
+        case TFieldKind::DateTime:
+            value = TSqlDialect::DateTimeValue(r.*field.Text);
+            break;
+        case TFieldKind::Integer:
+            value = r.*field.Integer;
+            break;
+        case TFieldKind::Float:
+            value = r.*field.Float;
+            break;
+        }
+        insert.bindValue(position++, value);
+    }
+    if (!insert.exec())
+        throw EDatabaseError(insert.lastError().text());
+}
+
+void BenchLoadReservations()
+{
+    const int count = 100000;
+    Out << "Loading a year of reservations: " << count << " reservations\n";
+    TBenchDatabase db;
+    TDemoHotel hotel;
+    QElapsedTimer fill;
+    fill.start();
+    {
+        // The rows go in through one prepared statement: saving them one by one would take
+        // minutes and add nothing to what is measured.
+        TTransaction transaction(*MainDataModule);
+        QSqlQuery insert(MainDataModule->Database());
+        QStringList names;
+        for (const TFieldBinding<TReservation>& field : TReservation::Fields())
+            names << TSqlDialect::QuoteIdentifier(QLatin1String(field.Name));
+        insert.prepare(QStringLiteral("Insert Into Reservation(%1) Values(%2)")
+                           .arg(names.join(", "), QStringList(names.size(), "?").join(", ")));
+        for (int i = 0; i < count; ++i) {
+            const QDate bookDay = FirstDay.addDays(i % 365);
+            TReservation r = hotel.MakeReservation(bookDay, bookDay.addDays(hotel.Random(0, 60)),
+                                                   hotel.Random(1, 14), hotel.Random(0, 5));
+            r.SetCode(bookDay.toString("yyyyMMdd") + QString::number(i));
+            r.SetRoomNum(1);
+            r.SetAdultNum(2);
+            r.SetTotal(100.0 + i % 500);
+            r.SetFinalTotal(r.Total());
+            r.SetBalance(r.Total());
+            r.SetID(NewGUIDString());
+            r.SetUpdateTime(NowStamp());
+            InsertReservation(insert, r);
+        }
+        transaction.Commit();
+    }
+    Out << "  fixture built in " << QString::number(fill.elapsed() / 1000.0, 'f', 1) << " s\n";
+
+    TReservationList list;
+    const TTiming load =
+        Median(3, [&] { FrameManager->LoadReservations(list, Day(FirstDay), Day(LastDay)); });
+    const int rows = list.Count();
+    int rawRows = 0;
+    const TTiming raw = Median(3, [&] {
+        QSqlQuery query(MainDataModule->Database());
+        query.setForwardOnly(true);
+        query.prepare("Select * From Reservation Where IsDelete = 0 And (BookTime Between ? And ?) ");
+        query.addBindValue(TSqlDialect::DayStart(Day(FirstDay)));
+        query.addBindValue(TSqlDialect::DayEnd(Day(LastDay)));
+        query.exec();
+        const int columns = query.record().count();
+        rawRows = 0;
+        while (query.next()) {
+            for (int c = 0; c < columns; ++c)
+                query.value(c);
+            ++rawRows;
+        }
+    });
+    Out << "  rows: " << rows << " loaded as records, " << rawRows << " read raw\n";
+    Out << "  LoadReservations: " << Ms(load) << ", " << QString::number(rows / load.CpuMs * 1000.0, 'f', 0)
+        << " rows/s of processor time\n"
+        << "  raw statement, no records: " << Ms(raw) << ", "
+        << QString::number(rawRows / raw.CpuMs * 1000.0, 'f', 0) << " rows/s of processor time\n"
+        << "  ratio: records take " << QString::number(load.WallMs / raw.WallMs, 'f', 2)
+        << "x the raw time elapsed, " << QString::number(load.CpuMs / raw.CpuMs, 'f', 2)
+        << "x processor   (target <= 2x)\n\n";
+    Out.flush();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+#ifndef NDEBUG
+    Out << "(a debug build: for real figures build in Release)\n\n";
+#endif
+    // Parts may be chosen by name: roomsearch, save, load (all when none is named).
+    const QStringList parts = app.arguments().mid(1);
+    const auto wanted = [&](const char* part) {
+        return parts.isEmpty() || parts.contains(QLatin1String(part));
+    };
+    if (wanted("roomsearch"))
+        BenchRoomSearch();
+    if (wanted("save"))
+        BenchSaveReservation();
+    if (wanted("load"))
+        BenchLoadReservations();
+    return 0;
+}
