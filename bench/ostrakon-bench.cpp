@@ -12,6 +12,7 @@
 #include "core/AppErrors.h"
 #include "core/ConfigManagerClasses.h"
 #include "core/MainDM.h"
+#include "store/DataSession.h"
 #include "store/DatabaseSetup.h"
 #include "store/DemoHotel.h"
 #include "store/FrameManagerClasses.h"
@@ -27,10 +28,12 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+
 #include <QTextStream>
 #include <algorithm>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -47,22 +50,12 @@ public:
     {
         const QString folder = FFolder.path() + QLatin1Char('/');
         CreateDatabaseFile(folder + QStringLiteral("ZDB.db"));
-        ConfigManager = new TConfigManager(folder);
-        MainDataModule = new TMainDataModule();
-        FrameManager = new TFrameManager();
-    }
-    ~TBenchDatabase()
-    {
-        delete FrameManager;
-        FrameManager = nullptr;
-        delete MainDataModule;
-        MainDataModule = nullptr;
-        delete ConfigManager;
-        ConfigManager = nullptr;
+        FSession = std::make_unique<TDataSession>(folder);
     }
 
 private:
     QTemporaryDir FFolder;
+    std::unique_ptr<TDataSession> FSession;
 };
 
 double ProcessCpuMs()

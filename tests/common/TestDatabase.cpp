@@ -3,6 +3,7 @@
 #include "core/AppErrors.h"
 #include "core/ConfigManagerClasses.h"
 #include "core/MainDM.h"
+#include "store/DataSession.h"
 #include "store/DatabaseSetup.h"
 #include "store/FrameManagerClasses.h"
 
@@ -16,31 +17,12 @@ TTestDatabase::TTestDatabase(TStart start)
     if (!FFolder.isValid())
         throw EAppError(QStringLiteral("Cannot create a temporary folder"));
     CreateDatabaseFile(DatabasePath());
-    try {
-        ConfigManager = new TConfigManager(DataFolder());
-        MainDataModule = new TMainDataModule();
-        if (start == WithFrameManager)
-            StartFrameManager();
-    } catch (...) {
-        ReleaseGlobals();
-        throw;
-    }
+    FSession = std::make_unique<TDataSession>(DataFolder(), start == WithFrameManager
+                                                                ? TDataSession::WithFrameManager
+                                                                : TDataSession::WithoutFrameManager);
 }
 
-TTestDatabase::~TTestDatabase()
-{
-    ReleaseGlobals();
-}
-
-void TTestDatabase::ReleaseGlobals()
-{
-    delete FrameManager;
-    FrameManager = nullptr;
-    delete MainDataModule;
-    MainDataModule = nullptr;
-    delete ConfigManager;
-    ConfigManager = nullptr;
-}
+TTestDatabase::~TTestDatabase() = default;
 
 QString TTestDatabase::DataFolder() const
 {
@@ -54,9 +36,7 @@ QString TTestDatabase::DatabasePath() const
 
 void TTestDatabase::StartFrameManager()
 {
-    delete FrameManager;
-    FrameManager = nullptr;
-    FrameManager = new TFrameManager();
+    FSession->StartFrameManager();
 }
 
 void TTestDatabase::Exec(const QString& sql, const QVariantList& params)

@@ -5,6 +5,9 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <memory>
+
+class TDataSession;
 
 // A fresh database for one test: a temporary data folder holding a new SQLite database made
 // from the schema and seed scripts (built-in administrator "Admin" with an empty password, the
@@ -59,7 +62,6 @@ public:
     static const char* const AdminID;
 
 private:
-    void ReleaseGlobals();
-
     QTemporaryDir FFolder;
+    std::unique_ptr<TDataSession> FSession;
 };

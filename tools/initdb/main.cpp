@@ -8,6 +8,7 @@
 #include "core/AppErrors.h"
 #include "core/ConfigManagerClasses.h"
 #include "core/MainDM.h"
+#include "store/DataSession.h"
 #include "store/DatabaseSetup.h"
 #include "store/DemoHotel.h"
 #include "store/FrameManagerClasses.h"
@@ -45,30 +46,11 @@ bool EnsureDataFolder(const QString& folder)
                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-// The program's globals on the new database, in start-up order, freed in reverse.
-struct TProgramGlobals {
-    explicit TProgramGlobals(const QString& folder)
-    {
-        ConfigManager = new TConfigManager(folder);
-        MainDataModule = new TMainDataModule();
-        FrameManager = new TFrameManager();
-    }
-    ~TProgramGlobals()
-    {
-        delete FrameManager;
-        FrameManager = nullptr;
-        delete MainDataModule;
-        MainDataModule = nullptr;
-        delete ConfigManager;
-        ConfigManager = nullptr;
-    }
-};
-
 // Fills the new database through the program's own data manager, so the demo rows follow the
 // program's rules.
 void AddDemoHotel(const QString& folder)
 {
-    TProgramGlobals globals(folder);
+    TDataSession globals(folder);
     CreateDemoHotel(QDate::currentDate());
 }
 
