@@ -271,32 +271,34 @@ void TMainForm::AboutActionExecute()
 
 void TMainForm::RefreshActionExecute()
 {
-    if (FCurrentSection)
-        FCurrentSection->RefreshSection();
+    RunOnCurrentSection(&TSectionBaseForm::RefreshSection);
 }
 
 void TMainForm::AddActionExecute()
 {
-    if (FCurrentSection)
-        FCurrentSection->AddRecord();
+    RunOnCurrentSection(&TSectionBaseForm::AddRecord);
 }
 
 void TMainForm::DeleteActionExecute()
 {
-    if (FCurrentSection)
-        FCurrentSection->DeleteRecord();
+    RunOnCurrentSection(&TSectionBaseForm::DeleteRecord);
 }
 
 void TMainForm::UpActionExecute()
 {
-    if (FCurrentSection)
-        FCurrentSection->SelectPrior();
+    RunOnCurrentSection(&TSectionBaseForm::SelectPrior);
 }
 
 void TMainForm::DownActionExecute()
 {
+    RunOnCurrentSection(&TSectionBaseForm::SelectNext);
+}
+
+// The section commands reach the current section and nothing else.
+void TMainForm::RunOnCurrentSection(void (TSectionBaseForm::*operation)())
+{
     if (FCurrentSection)
-        FCurrentSection->SelectNext();
+        (FCurrentSection->*operation)();
 }
 
 void TMainForm::BackupDBActionExecute()

@@ -93,6 +93,7 @@ private:
     void SetScreenTip(TRibbonButton* button, const QString& tipName, const QString& defaultHeader,
                       const QString& defaultDescription = QString());
     void SwitchTo(TSectionKind kind);
+    void RunOnCurrentSection(void (TSectionBaseForm::*operation)());
     void PlaceSection(TSectionBaseForm* section);
     TSectionBaseForm* FirstSection() const;
     void FreeSections();

@@ -11,6 +11,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -83,6 +84,21 @@ public:
             QTest::qWait(50);
         }
         return false;
+    }
+
+    // Starts the program on a new database and waits for its login dialog; null when the
+    // dialog never came.
+    std::unique_ptr<QProcess> StartAtLogin()
+    {
+        if (!QFileInfo::exists(DatabasePath()))
+            CreateDatabaseFile(DatabasePath());
+        std::unique_ptr<QProcess> process = Start();
+        if (!WaitForWindow(QStringLiteral("LoginForm"), *process)) {
+            process->kill();
+            process->waitForFinished(PatienceMs);
+            return nullptr;
+        }
+        return process;
     }
 
     bool Ready = false;
@@ -163,9 +179,8 @@ private slots:
     {
         TInstallation installation;
         QVERIFY(installation.Ready);
-        CreateDatabaseFile(installation.DatabasePath());
-        std::unique_ptr<QProcess> program = installation.Start();
-        QVERIFY(installation.WaitForWindow(QStringLiteral("LoginForm"), *program));
+        std::unique_ptr<QProcess> program = installation.StartAtLogin();
+        QVERIFY(program);
 
         // Had a main window appeared, it would ask its exit question and keep the program alive.
         program->terminate();
@@ -179,9 +194,8 @@ private slots:
     {
         TInstallation installation;
         QVERIFY(installation.Ready);
-        CreateDatabaseFile(installation.DatabasePath());
-        std::unique_ptr<QProcess> first = installation.Start();
-        QVERIFY(installation.WaitForWindow(QStringLiteral("LoginForm"), *first));
+        std::unique_ptr<QProcess> first = installation.StartAtLogin();
+        QVERIFY(first);
 
         std::unique_ptr<QProcess> second = installation.Start();
         QVERIFY(second->waitForFinished(PatienceMs));
@@ -202,14 +216,13 @@ private slots:
     {
         TInstallation installation;
         QVERIFY(installation.Ready);
-        CreateDatabaseFile(installation.DatabasePath());
-        std::unique_ptr<QProcess> crashed = installation.Start();
-        QVERIFY(installation.WaitForWindow(QStringLiteral("LoginForm"), *crashed));
+        std::unique_ptr<QProcess> crashed = installation.StartAtLogin();
+        QVERIFY(crashed);
         crashed->kill();
         QVERIFY(crashed->waitForFinished(PatienceMs));
 
-        std::unique_ptr<QProcess> program = installation.Start();
-        QVERIFY(installation.WaitForWindow(QStringLiteral("LoginForm"), *program));
+        std::unique_ptr<QProcess> program = installation.StartAtLogin();
+        QVERIFY(program);
         program->terminate();
         QVERIFY(program->waitForFinished(PatienceMs));
         QCOMPARE(program->exitCode(), 0);
