@@ -59,8 +59,9 @@ void TBackupRestore::BackupDatabase()
     if (target.isEmpty())
         return;
     // SQLite keeps the file complete between statements, so the copy is made while connected.
-    // QFile::copy refuses an existing target.
-    if (QFile::copy(MainDataModule->DatabasePath(), target))
+    // QFile::copy refuses an existing target. After a restore in this run DBName already names
+    // the restored file; the one to save is still the database in use.
+    if (QFile::copy(MainDataModule->ConnectedDatabasePath(), target))
         Tell(QStringLiteral("BackupDBSuccess"),
              QStringLiteral("The backup operation has been completed successfully."));
     else

@@ -303,6 +303,11 @@ QString TMainDataModule::DatabasePath() const
     return folder + GetDBName();
 }
 
+QString TMainDataModule::ConnectedDatabasePath() const
+{
+    return FDatabasePath.isEmpty() ? DatabasePath() : FDatabasePath;
+}
+
 QSqlDatabase TMainDataModule::Database() const
 {
     return QSqlDatabase::database(FConnectionName, false);
@@ -338,7 +343,8 @@ bool TMainDataModule::OpenDatabase(QString& error)
 bool TMainDataModule::Connect()
 {
     Disconnect();
-    FDatabaseName = DatabaseUri(DatabasePath());
+    FDatabasePath = DatabasePath();
+    FDatabaseName = DatabaseUri(FDatabasePath);
     QString error;
     return OpenDatabase(error);
 }
@@ -359,8 +365,10 @@ void TMainDataModule::EnsureOpen()
 {
     if (Connected())
         return;
-    if (FDatabaseName.isEmpty())
-        FDatabaseName = DatabaseUri(DatabasePath());
+    if (FDatabaseName.isEmpty()) {
+        FDatabasePath = DatabasePath();
+        FDatabaseName = DatabaseUri(FDatabasePath);
+    }
     QString error;
     if (!OpenDatabase(error))
         throw EDatabaseError(error);

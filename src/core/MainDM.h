@@ -88,6 +88,9 @@ public:
     QString GetDBName() const;
     // The data folder of ConfigManager followed by GetDBName().
     QString DatabasePath() const;
+    // The file the connection works on: DatabasePath() as it was when the connection was set up.
+    // A restore points DBName at another file for the next start; until then this one is in use.
+    QString ConnectedDatabasePath() const;
 
     // Opens the database; false (never an exception) when it cannot be opened.
     bool Connect();
@@ -121,6 +124,7 @@ private:
 
     QString FConnectionName;
     QString FDatabaseName;
+    QString FDatabasePath;
     TDataSet FMainQuery;
     TDataSet FControlQuery;
     int FTransactionDepth = 0;

@@ -173,6 +173,25 @@ private slots:
         QVERIFY(FrameManager->LoadUsers()->Count() > 0);
     }
 
+    void backupAfterARestoreSavesTheDatabaseInUse()
+    {
+        TTestDatabase db;
+        QTemporaryDir folder;
+        const QString restored = folder.filePath(QStringLiteral("other.bak"));
+        QVERIFY(QFile::copy(db.DatabasePath(), restored));
+        QVERIFY(RunOn(restored, {"UPDATE SysUser SET Phone = 'restored'"}));
+        db.Exec(QStringLiteral("UPDATE SysUser SET Phone = 'in use'"));
+        const QString backup = folder.filePath(QStringLiteral("after.bak"));
+        TScriptedUi ui;
+        ui.FileNames = {restored, backup};
+        Commands().RestoreDatabase();
+        Commands().BackupDatabase();
+
+        QCOMPARE(ui.Texts(TScriptedUi::Information), (QStringList{RestoreDone, BackupDone}));
+        QCOMPARE(Contents(backup), Contents(db.DatabasePath()));
+        QVERIFY(Contents(backup) != Contents(restored));
+    }
+
     void twoRestoresInOneSecondKeepTheFirst()
     {
         TTestDatabase db;
