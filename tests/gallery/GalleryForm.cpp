@@ -26,14 +26,14 @@
 
 namespace {
 
-struct TColumnSpec {
+struct TGalleryColumn {
     const char* Name;
     const char* Caption;
     int Width;
 };
 
 // The reservation list's columns, in the order of the data source's values.
-const TColumnSpec ReservationColumns[] = {
+const TGalleryColumn ReservationColumns[] = {
     {"colCode", "Code", 116},
     {"colStatus", "Status", 76},
     {"colCheckInDate", "Check In", 82},
@@ -225,8 +225,8 @@ void TGalleryForm::BuildGrid()
 {
     GridTable = new TGridView(this);
     GridTable->setObjectName(QStringLiteral("GridTable"));
-    for (const TColumnSpec& spec : ReservationColumns)
-        GridTable->AddColumn(spec.Name, ComponentCaption(this, spec.Name, spec.Caption), spec.Width);
+    for (const TGalleryColumn& column : ReservationColumns)
+        GridTable->AddColumn(column.Name, ComponentCaption(this, column.Name, column.Caption), column.Width);
 
     const TResourceManager resources;
     TGridColumn* total = GridTable->Column(TotalColumn);
