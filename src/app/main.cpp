@@ -87,6 +87,8 @@ int main(int argc, char* argv[])
     if (RunLogin(*loginForm)) {
         // The first showing builds the sections; closing the main window runs the shutdown.
         mainForm->showMaximized();
+        // The login dialog had the keyboard; the main window takes it over, so its keys work at once.
+        mainForm->activateWindow();
         application.exec();
         delete mainForm;
         delete MainDataModule;
