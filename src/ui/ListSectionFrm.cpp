@@ -170,11 +170,6 @@ void TListSectionForm::UpdateActionStates()
     FActions->UpdateStates(MayChange(), SelectedIndex() != -1);
 }
 
-void TListSectionForm::FocusAddedRecord(int record)
-{
-    MainGrid->FocusRecord(record);
-}
-
 int TListSectionForm::RowOfSelected() const
 {
     return MainGrid->RowOfRecord(SelectedIndex());

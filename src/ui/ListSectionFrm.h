@@ -80,8 +80,6 @@ protected:
     virtual bool MayChange() const;
     virtual void ExportImageClick() = 0;
 
-    // After a new record was appended at index record: focus it wherever the grid shows it.
-    void FocusAddedRecord(int record);
     // Removes the selected record under a grid update lock with the given operation on the list,
     // focuses the row before it, or the first row when none is selected afterwards.
     template <typename TRemove> void RemoveSelectedRecord(TRemove removeFromList)

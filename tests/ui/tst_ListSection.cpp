@@ -59,7 +59,7 @@ public:
         Source.Names << name;
         Source.DataChanged();
         MainGrid->EndUpdate();
-        FocusAddedRecord(Source.Names.size() - 1);
+        MainGrid->FocusRecord(Source.Names.size() - 1);
         UpdateActionStates();
     }
     QString FocusedName() const
