@@ -101,38 +101,26 @@ class TSection {
 public:
     explicit TSection(const QString& text) : FText(text) { Scan(); }
 
-    bool HasDigits() const { return FIntegerPlaces + FFractionPlaces > 0; }
     int Decimals() const { return FFractionPlaces; }
 
     QString Render(const TDecimal& number, bool leadingMinus, const TSeparators& separators) const
     {
-        QString integer = number.Integer.rightJustified(FMinIntegerDigits, u'0');
-        QString fraction = number.Fraction;
-        while (fraction.size() > FMinFractionDigits && fraction.endsWith(u'0'))
-            fraction.chop(1);
-
+        const QString integer = number.Integer.rightJustified(FIntegerPlaces, u'0');
         QString out = leadingMinus ? QStringLiteral("-") : QString();
         int integerPlace = 0;
         int fractionPlace = 0;
         bool afterPoint = false;
-        for (int i = 0; i < FText.size(); ++i) {
-            const QChar c = FText[i];
-            if (IsQuote(c)) {
-                const int close = ClosingQuote(i);
-                out += FText.mid(i + 1, close - i - 1);
-                i = close;
-            } else if (IsDigitPlace(c) && !afterPoint) {
+        for (const QChar c : FText) {
+            if (IsDigitPlace(c) && !afterPoint) {
                 AppendIntegerPlace(out, integer, integerPlace++, separators);
             } else if (IsDigitPlace(c)) {
-                if (fractionPlace < fraction.size())
-                    out += fraction[fractionPlace];
-                ++fractionPlace;
+                out += number.Fraction[fractionPlace++];
             } else if (c == u'.' && !afterPoint) {
                 afterPoint = true;
                 // Without integer places the integer digits still print, before the separator.
                 if (FIntegerPlaces == 0)
                     AppendDigits(out, integer, integer.size() - 1, 0, separators);
-                if (!fraction.isEmpty())
+                if (FFractionPlaces > 0)
                     out += separators.Decimal;
             } else if (c != u',') {
                 out += c;
@@ -142,38 +130,21 @@ public:
     }
 
 private:
-    static bool IsQuote(QChar c) { return c == u'"' || c == u'\''; }
-    static bool IsDigitPlace(QChar c) { return c == u'0' || c == u'#'; }
-
-    int ClosingQuote(int open) const
-    {
-        const int close = FText.indexOf(FText[open], open + 1);
-        return close < 0 ? FText.size() : close;
-    }
+    static bool IsDigitPlace(QChar c) { return c == u'0'; }
 
     void Scan()
     {
         bool afterPoint = false;
-        int firstIntegerZero = -1;
-        for (int i = 0; i < FText.size(); ++i) {
-            const QChar c = FText[i];
-            if (IsQuote(c)) {
-                i = ClosingQuote(i);
-            } else if (IsDigitPlace(c) && !afterPoint) {
-                if (c == u'0' && firstIntegerZero < 0)
-                    firstIntegerZero = FIntegerPlaces;
+        for (const QChar c : FText) {
+            if (IsDigitPlace(c) && !afterPoint)
                 ++FIntegerPlaces;
-            } else if (IsDigitPlace(c)) {
+            else if (IsDigitPlace(c))
                 ++FFractionPlaces;
-                if (c == u'0')
-                    FMinFractionDigits = FFractionPlaces;
-            } else if (c == u'.') {
+            else if (c == u'.')
                 afterPoint = true;
-            } else if (c == u',' && !afterPoint) {
+            else if (c == u',' && !afterPoint)
                 FThousands = true;
-            }
         }
-        FMinIntegerDigits = firstIntegerZero < 0 ? 0 : FIntegerPlaces - firstIntegerZero;
     }
 
     // Integer places are matched to digits from the right; the first place takes every digit
@@ -203,30 +174,16 @@ private:
     QString FText;
     int FIntegerPlaces = 0;
     int FFractionPlaces = 0;
-    int FMinIntegerDigits = 0;
-    int FMinFractionDigits = 0;
     bool FThousands = false;
 };
 
-// Splits at ';' outside quotes, into at most three sections.
+// Splits at every ';', into at most three sections. A currency symbol is part of the format
+// text as it stands, so no character may open a quoted stretch that would swallow a separator.
 QStringList SplitSections(const QString& format)
 {
-    QStringList sections{QString()};
-    QChar quote;
-    for (const QChar c : format) {
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == u'"' || c == u'\'') {
-            quote = c;
-        } else if (c == u';') {
-            if (sections.size() == 3)
-                break;
-            sections.append(QString());
-            continue;
-        }
-        sections.last() += c;
-    }
+    QStringList sections = format.split(u';');
+    while (sections.size() > 3)
+        sections.removeLast();
     return sections;
 }
 

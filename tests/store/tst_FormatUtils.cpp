@@ -51,14 +51,19 @@ private slots:
         QTest::newRow("rounds to the zero section") << threeSections << -0.001 << "Nil";
         QTest::newRow("empty negative section") << "0.00;;Nil" << -3.5 << "-3.50";
 
-        QTest::newRow("optional digits") << "#,##0.##" << 1234.5 << "1,234.5";
-        QTest::newRow("optional digits of zero") << "#,##0.##" << 0.0 << "0";
-        QTest::newRow("no integer digit") << "#.##" << 0.5 << ".5";
         QTest::newRow("leading zeros") << "000" << 7.0 << "007";
         QTest::newRow("literal between digits") << "00-00" << 1234.0 << "12-34";
         QTest::newRow("integer digits before a bare point") << ".00" << 12.5 << "12.50";
-        QTest::newRow("double quoted text") << "\"0.0;\" 0" << 5.0 << "0.0; 5";
-        QTest::newRow("single quoted text") << "'Total: '0" << 5.0 << "Total: 5";
+
+        // A currency symbol is pasted into the format unquoted: only 0 . , ; act, the rest shows.
+        QTest::newRow("hash symbol") << "#,0.00;#-,0.00" << 1234.5 << "#1,234.50";
+        QTest::newRow("hash symbol negative") << "#,0.00;#-,0.00" << -1234.5 << "#-1,234.50";
+        QTest::newRow("hash between digits") << "0#0" << 12.0 << "1#2";
+        QTest::newRow("apostrophe symbol") << "',0.00;'-,0.00" << 1234.5 << "'1,234.50";
+        QTest::newRow("apostrophe symbol negative") << "',0.00;'-,0.00" << -7.0 << "'-7.00";
+        QTest::newRow("double quote symbol") << "\",0.00;\"-,0.00" << -7.0 << "\"-7.00";
+        QTest::newRow("quotes do not hide a separator") << "'a;b'0" << -3.0 << "b'3";
+        QTest::newRow("quoted symbol") << "Total 'CHF',0.00" << 5.0 << "Total 'CHF'5.00";
         QTest::newRow("no digit places") << "Many" << 5.0 << "Many";
         QTest::newRow("infinity") << "0.00" << std::numeric_limits<double>::infinity() << "INF";
 
