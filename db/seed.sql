@@ -3,7 +3,7 @@
 -- Cash is a system item and cannot be deleted. Each statement ends with a semicolon at the end
 -- of a line and no literal holds a semicolon.
 
-INSERT INTO SysUser (ID, Name, Code, "Password", Phone, Status, RoleID, IsDelete)
+INSERT INTO SysUser (ID, Name, Code, Password, Phone, Status, RoleID, IsDelete)
 VALUES ('{0CB966CE-97FC-4E06-8E42-BC7946880687}', 'Admin', '', 'D41D8CD98F00B204E9800998ECF8427E', '', 1, 1, 0);
 
 INSERT INTO Lookup (ID, Code, Name, Description, LookupID, IsSystem, IsDelete) VALUES

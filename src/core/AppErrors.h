@@ -22,6 +22,12 @@ public:
     using EAppError::EAppError;
 };
 
+// Another desk held the database's write lock for longer than a write is willing to wait.
+class EDatabaseBusy : public EDatabaseError {
+public:
+    using EDatabaseError::EDatabaseError;
+};
+
 // "List index out of bounds (%d)".
 class EListError : public EAppError {
 public:

@@ -3,6 +3,8 @@
 #include "core/AppErrors.h"
 #include "core/ConfigManagerClasses.h"
 #include "core/InstallFolderUtils.h"
+#include "store/FrameManagerClasses.h"
+#include "store/SqlDialect.h"
 
 #include <QFileInfo>
 #include <QSqlError>
@@ -15,8 +17,25 @@ TMainDataModule* MainDataModule = nullptr;
 namespace {
 
 const QString DefaultDBName = QStringLiteral("ZDB.db");
-// Waiting for another program that holds the file briefly, rather than failing at once.
-const QString ConnectOptions = QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000");
+const QString DatabaseSection = QStringLiteral("Database");
+
+// Waiting for another desk that holds the write lock, rather than failing at once.
+QString SqliteConnectOptions()
+{
+    return QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(TSqlDialect::WriteLockTimeoutMs());
+}
+
+// A server that does not answer is reported after a while instead of holding the start-up.
+const QString ServerConnectOptions = QStringLiteral("connect_timeout=10");
+
+QString BusyMessage()
+{
+    QString text =
+        QStringLiteral("Another desk is busy saving and did not finish in time. Please try again.");
+    if (FrameManager)
+        FrameManager->GetCaption(QStringLiteral("FrameManager"), QStringLiteral("DatabaseBusy"), text, text);
+    return text;
+}
 
 QString ErrorText(const QSqlError& error)
 {
@@ -281,7 +300,6 @@ TMainDataModule::TMainDataModule()
 {
     static int instances = 0;
     FConnectionName = QStringLiteral("OstrakonMain%1").arg(++instances);
-    QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), FConnectionName);
 }
 
 TMainDataModule::~TMainDataModule()
@@ -303,6 +321,25 @@ QString TMainDataModule::DatabasePath() const
     return folder + GetDBName();
 }
 
+TConnectionSettings TMainDataModule::ReadConnectionSettings(const TConfigManager& config)
+{
+    TConnectionSettings settings;
+    auto read = [&config](const char* key) {
+        return config.ReadString(DatabaseSection, QLatin1String(key), QString()).trimmed();
+    };
+    settings.Driver = read("Driver");
+    settings.Host = read("Host");
+    settings.Port = config.ReadInteger(DatabaseSection, QStringLiteral("Port"), -1);
+    settings.Name = read("Name");
+    settings.User = read("User");
+    return settings;
+}
+
+bool TMainDataModule::IsServerDatabase() const
+{
+    return TSqlDialect::EngineOfDriver(FSettings.Driver) == TSqlEngine::PostgreSQL;
+}
+
 QString TMainDataModule::ConnectedDatabasePath() const
 {
     return FDatabasePath.isEmpty() ? DatabasePath() : FDatabasePath;
@@ -318,24 +355,59 @@ bool TMainDataModule::Connected() const
     return Database().isOpen();
 }
 
+void TMainDataModule::SetUpConnection()
+{
+    FSettings = ConfigManager ? ReadConnectionSettings(*ConfigManager) : TConnectionSettings();
+    const TSqlEngine engine = TSqlDialect::EngineOfDriver(FSettings.Driver);
+    TSqlDialect::SetEngine(engine);
+    if (engine == TSqlEngine::PostgreSQL) {
+        FDatabasePath.clear();
+        FDatabaseName = FSettings.Name;
+    } else {
+        FDatabasePath = DatabasePath();
+        FDatabaseName = DatabaseUri(FDatabasePath);
+    }
+    const QString driver = TSqlDialect::DriverName(engine);
+    if (!QSqlDatabase::contains(FConnectionName) || Database().driverName() != driver) {
+        QSqlDatabase::removeDatabase(FConnectionName);
+        QSqlDatabase::addDatabase(driver, FConnectionName);
+    }
+    QSqlDatabase db = Database();
+    if (engine == TSqlEngine::PostgreSQL) {
+        ConfigureServerConnection(db, FSettings);
+    } else {
+        db.setConnectOptions(SqliteConnectOptions());
+        db.setDatabaseName(FDatabaseName);
+    }
+}
+
+// Empty settings are left to the client library, which then takes its own defaults and
+// environment (PGHOST, PGPORT, PGDATABASE, PGUSER, a service file) as every PostgreSQL client
+// does; the password too comes only from there.
+void TMainDataModule::ConfigureServerConnection(QSqlDatabase& db, const TConnectionSettings& settings)
+{
+    db.setHostName(settings.Host);
+    db.setPort(settings.Port);
+    db.setUserName(settings.User);
+    db.setDatabaseName(settings.Name);
+    db.setConnectOptions(ServerConnectOptions);
+}
+
 bool TMainDataModule::OpenDatabase(QString& error)
 {
     QSqlDatabase db = Database();
-    db.setDatabaseName(FDatabaseName);
-    db.setConnectOptions(ConnectOptions);
     if (!db.open()) {
         error = ErrorText(db.lastError());
         return false;
     }
-    // The rollback journal keeps the file itself complete between statements, so a byte copy
-    // of it is a valid database. Reading the schema proves the file is a database at all.
-    QSqlQuery check(db);
-    if (!check.exec(QStringLiteral("PRAGMA journal_mode=DELETE")) ||
-        !check.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-        error = ErrorText(check.lastError());
-        check = QSqlQuery();
-        db.close();
-        return false;
+    QSqlQuery setup(db);
+    for (const QString& statement : TSqlDialect::SessionSetup()) {
+        if (!setup.exec(statement)) {
+            error = ErrorText(setup.lastError());
+            setup = QSqlQuery();
+            db.close();
+            return false;
+        }
     }
     return true;
 }
@@ -343,10 +415,14 @@ bool TMainDataModule::OpenDatabase(QString& error)
 bool TMainDataModule::Connect()
 {
     Disconnect();
-    FDatabasePath = DatabasePath();
-    FDatabaseName = DatabaseUri(FDatabasePath);
-    QString error;
-    return OpenDatabase(error);
+    FLastConnectError.clear();
+    try {
+        SetUpConnection();
+    } catch (const EAppError& e) {
+        FLastConnectError = e.Message();
+        return false;
+    }
+    return OpenDatabase(FLastConnectError);
 }
 
 bool TMainDataModule::Disconnect()
@@ -355,6 +431,8 @@ bool TMainDataModule::Disconnect()
     FControlQuery.Close();
     FTransactionDepth = 0;
     FRollbackOnly = false;
+    if (!QSqlDatabase::contains(FConnectionName))
+        return true;
     QSqlDatabase db = Database();
     if (db.isOpen())
         db.close();
@@ -365,13 +443,31 @@ void TMainDataModule::EnsureOpen()
 {
     if (Connected())
         return;
-    if (FDatabaseName.isEmpty()) {
-        FDatabasePath = DatabasePath();
-        FDatabaseName = DatabaseUri(FDatabasePath);
-    }
+    if (!QSqlDatabase::contains(FConnectionName))
+        SetUpConnection();
     QString error;
     if (!OpenDatabase(error))
         throw EDatabaseError(error);
+}
+
+void TMainDataModule::RaiseStatementError(const QSqlError& error) const
+{
+    if (TSqlDialect::IsLockTimeout(error))
+        throw EDatabaseBusy(BusyMessage());
+    throw EDatabaseError(ErrorText(error));
+}
+
+void TMainDataModule::RunControlStatementQuietly(const QString& sql)
+{
+    QSqlQuery query(Database());
+    query.exec(sql);
+}
+
+void TMainDataModule::RunControlStatement(const QString& sql)
+{
+    QSqlQuery query(Database());
+    if (!query.exec(sql))
+        RaiseStatementError(query.lastError());
 }
 
 std::unique_ptr<QSqlQuery> TMainDataModule::RunStatement(const QString& sql, const QVariantList& params,
@@ -381,11 +477,11 @@ std::unique_ptr<QSqlQuery> TMainDataModule::RunStatement(const QString& sql, con
     auto query = std::make_unique<QSqlQuery>(Database());
     query->setForwardOnly(forwardOnly);
     if (!query->prepare(sql))
-        throw EDatabaseError(ErrorText(query->lastError()));
+        RaiseStatementError(query->lastError());
     for (const QVariant& value : params)
         query->addBindValue(BindableValue(value));
     if (!query->exec())
-        throw EDatabaseError(ErrorText(query->lastError()));
+        RaiseStatementError(query->lastError());
     return query;
 }
 
@@ -405,9 +501,16 @@ void TMainDataModule::BeginTransaction()
 {
     if (FTransactionDepth == 0) {
         EnsureOpen();
-        QSqlDatabase db = Database();
-        if (!db.transaction())
-            throw EDatabaseError(ErrorText(db.lastError()));
+        const QStringList begin = TSqlDialect::BeginWriteTransaction();
+        for (int i = 0; i < begin.size(); ++i) {
+            try {
+                RunControlStatement(begin[i]);
+            } catch (...) {
+                if (i > 0)
+                    RunControlStatementQuietly(TSqlDialect::RollbackTransaction());
+                throw;
+            }
+        }
         FRollbackOnly = false;
     }
     ++FTransactionDepth;
@@ -419,18 +522,18 @@ void TMainDataModule::CommitTransaction()
         throw EDatabaseError(QStringLiteral("No transaction is active"));
     if (--FTransactionDepth > 0)
         return;
-    QSqlDatabase db = Database();
     if (FRollbackOnly) {
         // An inner level gave up: the work of the whole transaction is undone, and the caller who
         // thought it was committing must hear of it.
         FRollbackOnly = false;
-        db.rollback();
+        RunControlStatementQuietly(TSqlDialect::RollbackTransaction());
         throw EDatabaseError(QStringLiteral("The transaction was rolled back"));
     }
-    if (!db.commit()) {
-        const QString error = ErrorText(db.lastError());
-        db.rollback();
-        throw EDatabaseError(error);
+    try {
+        RunControlStatement(TSqlDialect::CommitTransaction());
+    } catch (...) {
+        RunControlStatementQuietly(TSqlDialect::RollbackTransaction());
+        throw;
     }
 }
 
@@ -443,7 +546,7 @@ void TMainDataModule::RollbackTransaction()
         return;
     }
     FRollbackOnly = false;
-    Database().rollback();
+    RunControlStatementQuietly(TSqlDialect::RollbackTransaction());
 }
 
 // ---------------------------------------------------------------------------------------------

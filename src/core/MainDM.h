@@ -8,6 +8,7 @@
 #include <vector>
 
 class QSqlQuery;
+class TConfigManager;
 
 // A query result as the data manager walks it: the row count is known at once, the cursor moves
 // first/next to an end flag, and columns are read by name (or position) as text, integer or
@@ -76,9 +77,20 @@ private:
     mutable std::vector<QString> FNameKeys;
 };
 
-// The program's one database connection: the SQLite file <data folder><DBName> (default
-// "ZDB.db"). It never creates the file. Every statement the program runs goes through OpenSQL
-// or ExecSQL with its values bound as parameters.
+// Where the connection goes, from section "Database" of Config.ini: "Driver" QSQLITE (the
+// default, the SQLite file <data folder><DBName>) or QPSQL (a PostgreSQL server at "Host",
+// "Port", database "Name", login "User"). No password is ever kept here: the PostgreSQL client
+// library finds it itself (~/.pgpass, a service file, PGPASSWORD).
+struct TConnectionSettings {
+    QString Driver;
+    QString Host;
+    int Port = -1;
+    QString Name;
+    QString User;
+};
+
+// The program's one database connection. It never creates the database. Every statement the
+// program runs goes through OpenSQL or ExecSQL with its values bound as parameters.
 class TMainDataModule {
 public:
     TMainDataModule();
@@ -92,8 +104,19 @@ public:
     // A restore points DBName at another file for the next start; until then this one is in use.
     QString ConnectedDatabasePath() const;
 
-    // Opens the database; false (never an exception) when it cannot be opened.
+    // Section "Database" of a Config.ini as it reads now.
+    static TConnectionSettings ReadConnectionSettings(const TConfigManager& config);
+    // Points a Qt connection of the PostgreSQL driver at the server and database of settings.
+    static void ConfigureServerConnection(QSqlDatabase& db, const TConnectionSettings& settings);
+    // The settings the connection was set up with.
+    const TConnectionSettings& Settings() const { return FSettings; }
+    // True on a PostgreSQL server, where there is no database file.
+    bool IsServerDatabase() const;
+
+    // Opens the database; false (never an exception) when it cannot be opened. The reason, as
+    // the database or server gave it, is in LastConnectError().
     bool Connect();
+    QString LastConnectError() const { return FLastConnectError; }
     // Closes the connection; true, also when it never opened.
     bool Disconnect();
     bool Connected() const;
@@ -108,7 +131,9 @@ public:
     void ExecSQL(TDataSet& query, const QString& sql, const QVariantList& params = {});
 
     // Transactions nest: only the outermost level begins and commits; a rollback at any level
-    // rolls back the whole outermost transaction.
+    // rolls back the whole outermost transaction. The outermost level takes the database's write
+    // lock as it begins, waiting up to the lock timeout for another desk's write to finish;
+    // a longer wait raises EDatabaseBusy.
     void BeginTransaction();
     void CommitTransaction();
     void RollbackTransaction();
@@ -118,11 +143,19 @@ public:
 
 private:
     void EnsureOpen();
-    // Opens the file named by FDatabaseName; the reason in error when it cannot.
+    // Reads the settings and points the Qt connection at the database they name.
+    void SetUpConnection();
+    // Opens the database the connection points at; the reason in error when it cannot.
     bool OpenDatabase(QString& error);
+    void RunControlStatement(const QString& sql);
+    // For ending a transaction that failed already: what the engine says is of no further use.
+    void RunControlStatementQuietly(const QString& sql);
+    [[noreturn]] void RaiseStatementError(const QSqlError& error) const;
     std::unique_ptr<QSqlQuery> RunStatement(const QString& sql, const QVariantList& params, bool forwardOnly);
 
     QString FConnectionName;
+    TConnectionSettings FSettings;
+    QString FLastConnectError;
     QString FDatabaseName;
     QString FDatabasePath;
     TDataSet FMainQuery;

@@ -3,27 +3,12 @@
 #include "store/DatabaseSetup.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QUrl>
 #include <QUuid>
 
 namespace {
-
-// The tables the schema script creates, as the set-up tool made them.
-QStringList SchemaTables()
-{
-    static const QRegularExpression createTable(QStringLiteral("^CREATE TABLE (\\w+)"),
-                                                QRegularExpression::CaseInsensitiveOption);
-    QStringList tables;
-    for (const QString& statement : ReadSqlScript(QStringLiteral(":/db/schema.sqlite.sql"))) {
-        const QRegularExpressionMatch match = createTable.match(statement);
-        if (match.hasMatch())
-            tables << match.captured(1);
-    }
-    return tables;
-}
 
 bool HasTables(QSqlDatabase& db, const QStringList& tables)
 {

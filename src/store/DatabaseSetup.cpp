@@ -1,9 +1,12 @@
 #include "store/DatabaseSetup.h"
 
 #include "core/AppErrors.h"
+#include "core/MainDM.h"
+#include "store/SqlDialect.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -31,21 +34,25 @@ void RunScript(QSqlDatabase& db, const QString& resourcePath)
     }
 }
 
-// Runs both scripts in one transaction on a connection of its own, closed before returning.
-void FillNewDatabase(const QString& databasePath)
+QString SchemaScript(TSqlEngine engine)
+{
+    return engine == TSqlEngine::PostgreSQL ? QStringLiteral(":/db/schema.postgres.sql")
+                                            : QStringLiteral(":/db/schema.sqlite.sql");
+}
+
+// Runs work on a connection of its own, opened by prepare and closed and removed before
+// returning, also when work raises.
+template <typename Prepare, typename Work>
+void WithOwnConnection(const QString& driver, Prepare prepare, Work work)
 {
     const QString connectionName = QStringLiteral("ostrakon-setup-") + QUuid::createUuid().toString();
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-        db.setDatabaseName(databasePath);
+        QSqlDatabase db = QSqlDatabase::addDatabase(driver, connectionName);
+        prepare(db);
         try {
             if (!db.open())
-                throw EDatabaseError(db.lastError().text());
-            db.transaction();
-            RunScript(db, QStringLiteral(":/db/schema.sqlite.sql"));
-            RunScript(db, QStringLiteral(":/db/seed.sql"));
-            if (!db.commit())
-                throw EDatabaseError(db.lastError().text());
+                throw EDatabaseError(db.lastError().text().trimmed());
+            work(db);
             db.close();
         } catch (...) {
             db.close();
@@ -55,6 +62,43 @@ void FillNewDatabase(const QString& databasePath)
         }
     }
     QSqlDatabase::removeDatabase(connectionName);
+}
+
+// Both scripts in one transaction.
+void RunSchemaAndSeed(QSqlDatabase& db, TSqlEngine engine)
+{
+    if (!db.transaction())
+        throw EDatabaseError(db.lastError().text());
+    try {
+        RunScript(db, SchemaScript(engine));
+        RunScript(db, QStringLiteral(":/db/seed.sql"));
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    if (!db.commit())
+        throw EDatabaseError(db.lastError().text());
+}
+
+void FillNewDatabase(const QString& databasePath)
+{
+    WithOwnConnection(
+        TSqlDialect::DriverName(TSqlEngine::SQLite),
+        [&](QSqlDatabase& db) { db.setDatabaseName(databasePath); },
+        [](QSqlDatabase& db) { RunSchemaAndSeed(db, TSqlEngine::SQLite); });
+}
+
+void PrepareServerConnection(QSqlDatabase& db, const TConnectionSettings& settings)
+{
+    TMainDataModule::ConfigureServerConnection(db, settings);
+}
+
+bool HoldsProgramTables(QSqlDatabase& db)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT to_regclass('sysuser') IS NOT NULL")) || !query.next())
+        throw EDatabaseError(query.lastError().text());
+    return query.value(0).toBool();
 }
 
 } // namespace
@@ -79,6 +123,48 @@ QStringList ReadSqlScript(const QString& resourcePath)
     if (!HoldsOnlyComments(current))
         statements << current.trimmed();
     return statements;
+}
+
+QStringList SchemaTables()
+{
+    static const QRegularExpression createTable(QStringLiteral("^CREATE TABLE (\\w+)"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    QStringList tables;
+    for (const QString& statement : ReadSqlScript(SchemaScript(TSqlEngine::SQLite))) {
+        const QRegularExpressionMatch match = createTable.match(statement);
+        if (match.hasMatch())
+            tables << match.captured(1);
+    }
+    return tables;
+}
+
+void CreateServerDatabase(const TConnectionSettings& settings)
+{
+    WithOwnConnection(
+        TSqlDialect::DriverName(TSqlEngine::PostgreSQL),
+        [&](QSqlDatabase& db) { PrepareServerConnection(db, settings); },
+        [&](QSqlDatabase& db) {
+            if (HoldsProgramTables(db))
+                throw EAppError(QStringLiteral("The database %1 holds the program's tables already")
+                                    .arg(db.databaseName().isEmpty() ? QStringLiteral("on the server")
+                                                                     : db.databaseName()));
+            RunSchemaAndSeed(db, TSqlEngine::PostgreSQL);
+        });
+}
+
+void DropServerTables(const TConnectionSettings& settings)
+{
+    WithOwnConnection(
+        TSqlDialect::DriverName(TSqlEngine::PostgreSQL),
+        [&](QSqlDatabase& db) { PrepareServerConnection(db, settings); },
+        [](QSqlDatabase& db) {
+            QSqlQuery query(db);
+            // The names come from the program's own schema script, never from outside.
+            for (const QString& table : SchemaTables()) {
+                if (!query.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table)))
+                    throw EDatabaseError(query.lastError().text());
+            }
+        });
 }
 
 void CreateDatabaseFile(const QString& databasePath)

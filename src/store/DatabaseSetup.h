@@ -15,3 +15,17 @@ QStringList ReadSqlScript(const QString& resourcePath);
 // exists already (it is never touched) and EDatabaseError when a statement fails, after
 // removing the half-made file.
 void CreateDatabaseFile(const QString& databasePath);
+
+struct TConnectionSettings;
+
+// Creates the schema and the seed rows in the PostgreSQL database that settings name, which
+// exists (made by the server's administrator) and holds none of the program's tables. Raises
+// EAppError when it holds them already (nothing is touched) and EDatabaseError when the server
+// cannot be reached or a statement fails; then nothing was created (one transaction).
+void CreateServerDatabase(const TConnectionSettings& settings);
+
+// Removes the program's tables from that database again, for a set-up that failed half-way.
+void DropServerTables(const TConnectionSettings& settings);
+
+// The tables the schema script creates, in its order.
+QStringList SchemaTables();

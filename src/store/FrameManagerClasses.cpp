@@ -138,7 +138,7 @@ void FillRoomSearchNights(TFrameManager& manager, TRoomSearchList& list, TDateTi
     QHash<QString, int> nightByDay;
     nightByDay.reserve(nights);
     for (int night = 0; night < nights; ++night)
-        nightByDay.insert(TSqlDialect::DayValue(firstNight + night), night);
+        nightByDay.insert(FormatDateYMD(firstNight + night), night);
     // The first room with an ID takes that ID's occupation, as a scan from the start would.
     QHash<QString, int> roomByID;
     roomByID.reserve(list.Count());
@@ -153,7 +153,8 @@ void FillRoomSearchNights(TFrameManager& manager, TRoomSearchList& list, TDateTi
     QString day;
     int night = -1;
     for (rows.First(); !rows.Eof(); rows.Next()) {
-        const QString rowDay = rows.AsString(2);
+        // A midnight reads as the day alone, whatever the engine keeps.
+        const QString rowDay = rows.AsDateText(2);
         if (rowDay != day) {
             day = rowDay;
             night = nightByDay.value(day, -1);
@@ -170,6 +171,37 @@ void FillRoomSearchNights(TFrameManager& manager, TRoomSearchList& list, TDateTi
         taken[cell] = true;
     }
 }
+
+// Two date-time texts for the same moment ("2024-06-01" and "2024-06-01 00:00:00" are one).
+bool SameMoment(const QString& a, const QString& b)
+{
+    try {
+        return TSqlDialect::DateTimeValue(a) == TSqlDialect::DateTimeValue(b);
+    } catch (const EAppError&) {
+        return a == b;
+    }
+}
+
+// A save that did not reach the database leaves the record's UpdateTime as it was opened, so
+// that trying again is not taken for a save over another desk's work.
+class TRestoreUpdateTime {
+public:
+    TRestoreUpdateTime(TReservation& reservation, const QString& openedAt)
+        : FReservation(reservation), FOpenedAt(openedAt)
+    {
+    }
+    ~TRestoreUpdateTime()
+    {
+        if (!FKept)
+            FReservation.SetUpdateTime(FOpenedAt);
+    }
+    void Keep() { FKept = true; }
+
+private:
+    TReservation& FReservation;
+    QString FOpenedAt;
+    bool FKept = false;
+};
 
 const QStringList& LeadTimeDateColumns()
 {
@@ -230,8 +262,12 @@ TSysUserList* TFrameManager::LoadUsers()
     } catch (...) {
         // A database that cannot be read is told apart only by having no users.
     }
-    if (FUsers->Count() == 0)
-        throw EDatabaseError(QStringLiteral("database error"));
+    if (FUsers->Count() == 0) {
+        // A database or server that would not open says why in its own words.
+        const QString reason = MainDataModule->Connected() ? QString() : MainDataModule->LastConnectError();
+        throw EDatabaseError(reason.isEmpty() ? QStringLiteral("database error")
+                                              : QStringLiteral("database error\n\n") + reason);
+    }
     return FUsers.get();
 }
 
@@ -421,11 +457,36 @@ void TFrameManager::LoadReservations(TReservationList& list, TDateTime fromDate,
     FillListFromDataSet<TReservation>(list, MainQuery());
 }
 
+// A reservation saved over another desk's save (or deletion) since it was opened would undo that
+// desk's work without a word: its stored UpdateTime must still be the one the record was
+// opened with.
+void TFrameManager::RefuseReservationChangedElsewhere(const TReservation& r)
+{
+    Query(QStringLiteral("Select UpdateTime, IsDelete From Reservation Where ID = ? "), {TextValue(r.ID())});
+    TDataSet& rows = MainQuery();
+    bool changed = false;
+    for (rows.First(); !rows.Eof() && !changed; rows.Next())
+        changed = rows.AsInteger(1) != 0 || !SameMoment(rows.AsDateText(0), r.UpdateTime());
+    rows.Close();
+    if (!changed)
+        return;
+    QString text = QStringLiteral("This reservation was changed at another desk after you opened it. "
+                                  "Close it and open it again to see the changes, then make yours.");
+    GetCaption(QStringLiteral("FrameManager"), QStringLiteral("ReservationChanged"), text, text);
+    throw EAppError(text);
+}
+
 void TFrameManager::SaveReservation(TReservation& r)
 {
+    // The check and the write under one write lock: no other desk can save in between.
+    TTransaction transaction(*MainDataModule);
+    const QString openedAt = r.UpdateTime();
     if (r.ID().isEmpty())
         r.SetID(NewGUIDString());
+    else
+        RefuseReservationChangedElsewhere(r);
     r.SetUpdateTime(NowStamp());
+    TRestoreUpdateTime restore(r, openedAt);
     WriteRecord(*this, QStringLiteral("Reservation"),
                 QStringLiteral("Select * From Reservation Where IsDelete = 0 And ID = ?"), r.ID(),
                 {Text("ID", r.ID()),
@@ -470,6 +531,8 @@ void TFrameManager::SaveReservation(TReservation& r)
                  DateTime("BookTime", r.BookTime()),
                  DateTime("UpdateTime", r.UpdateTime()),
                  Integer("IsDelete", r.IsDelete())});
+    transaction.Commit();
+    restore.Keep();
 }
 
 void TFrameManager::DeleteReservation(const QString& id)
@@ -520,10 +583,12 @@ void TFrameManager::SaveReservationRoomGuests(TReservationRoomGuestList& lines, 
 
 void TFrameManager::SaveReservationWithRoomGuests(TReservation& reservation, TReservationRoomGuestList& lines)
 {
+    TRestoreUpdateTime restore(reservation, reservation.UpdateTime());
     TTransaction transaction(*MainDataModule);
     SaveReservation(reservation);
     SaveReservationRoomGuests(lines, reservation);
     transaction.Commit();
+    restore.Keep();
 }
 
 void TFrameManager::AddOccupation(const QString& roomID, const QString& reservationID, TDateTime checkIn,
@@ -621,16 +686,18 @@ void TFrameManager::LoadLeadTimeReport(TReportList& list, const QString& dateCol
 
 int TFrameManager::NextNameCount(const QString& name)
 {
-    // Read and increment together, so that a failed update never hands out a number twice.
+    // One statement takes the number and moves the counter on, under the write lock, so two
+    // desks drawing at once never get the same number, and a failed update hands out nothing.
     TTransaction transaction(*MainDataModule);
     const QString count = TSqlDialect::QuoteIdentifier(QStringLiteral("Count"));
-    Query(QStringLiteral("Select %1 From NameCount Where Name = ? ").arg(count), {TextValue(name)});
+    Query(QStringLiteral("Update NameCount Set %1 = %1 + 1 Where Name = ? Returning %1 ").arg(count),
+          {TextValue(name)});
     int result = 1;
-    if (MainQuery().RecordCount() == 1) {
-        result = MainQuery().FieldAsInteger(QStringLiteral("Count"));
-        Execute(QStringLiteral("Update NameCount Set %1 = ? Where Name = ? ").arg(count),
-                {result + 1, TextValue(name)});
+    if (!MainQuery().Eof()) {
+        result = MainQuery().AsInteger(0) - 1;
+        MainQuery().Close();
     } else {
+        MainQuery().Close();
         Execute(QStringLiteral("Insert Into NameCount(Name, %1) Values(?, ?) ").arg(count),
                 {TextValue(name), 2});
     }

@@ -62,6 +62,8 @@ public:
 
     // Reservations, occupation and queries.
     void LoadReservations(TReservationList& list, TDateTime fromDate, TDateTime toDate);
+    // Refused (EAppError, nothing written) when another desk saved or deleted the reservation
+    // after the record's UpdateTime was read.
     void SaveReservation(TReservation& reservation);
     void DeleteReservation(const QString& id);
     void LoadReservationRoomGuests(TReservationRoomGuestList& list, const QString& reservationID);
@@ -84,6 +86,8 @@ public:
                     const QString& defaultText) const;
 
 private:
+    void RefuseReservationChangedElsewhere(const TReservation& r);
+
     std::unique_ptr<TSysUser> FCurrentUser;
     std::unique_ptr<TSysUserList> FUsers;
     std::unique_ptr<THashTable> FCaptions;

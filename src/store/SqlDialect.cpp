@@ -4,9 +4,25 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <QSqlError>
 #include <QTime>
 
 namespace {
+
+TSqlEngine CurrentEngine = TSqlEngine::SQLite;
+
+// Every write transaction of every desk takes this one transaction-level lock first, as SQLite's
+// BEGIN IMMEDIATE takes the file's write lock: the checks a save makes before it writes (free
+// nights, a changed reservation) then see every other desk's finished work and nothing half done.
+const char* const PostgresWriteLock = "SELECT pg_advisory_xact_lock(7150321)";
+
+// SQLite reports its result code, PostgreSQL its SQLSTATE, as the native error code.
+int SqliteCode(const QSqlError& error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok ? code & 0xFF : -1;
+}
 
 QString DayText(TDateTime day)
 {
@@ -31,6 +47,82 @@ QString StoredDateTimeText(const QString& text)
 }
 
 } // namespace
+
+TSqlEngine TSqlDialect::Engine()
+{
+    return CurrentEngine;
+}
+
+void TSqlDialect::SetEngine(TSqlEngine engine)
+{
+    CurrentEngine = engine;
+}
+
+QString TSqlDialect::DriverName(TSqlEngine engine)
+{
+    return engine == TSqlEngine::PostgreSQL ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE");
+}
+
+TSqlEngine TSqlDialect::EngineOfDriver(const QString& driverName)
+{
+    const QString name = driverName.trimmed();
+    if (name.isEmpty() || name.compare(QLatin1String("QSQLITE"), Qt::CaseInsensitive) == 0)
+        return TSqlEngine::SQLite;
+    if (name.compare(QLatin1String("QPSQL"), Qt::CaseInsensitive) == 0)
+        return TSqlEngine::PostgreSQL;
+    throw EDatabaseError(
+        QStringLiteral("Unknown database driver '%1': use QSQLITE or QPSQL").arg(driverName));
+}
+
+int TSqlDialect::WriteLockTimeoutMs()
+{
+    return 5000;
+}
+
+QStringList TSqlDialect::SessionSetup()
+{
+    if (CurrentEngine == TSqlEngine::PostgreSQL)
+        return {QStringLiteral("SET lock_timeout = %1").arg(WriteLockTimeoutMs())};
+    // The rollback journal keeps the file itself complete between statements, so a byte copy
+    // of it is a valid database. Reading the schema proves the file is a database at all.
+    return {QStringLiteral("PRAGMA journal_mode=DELETE"),
+            QStringLiteral("SELECT count(*) FROM sqlite_master")};
+}
+
+QStringList TSqlDialect::BeginWriteTransaction()
+{
+    if (CurrentEngine == TSqlEngine::PostgreSQL)
+        return {QStringLiteral("BEGIN"), QLatin1String(PostgresWriteLock)};
+    return {QStringLiteral("BEGIN IMMEDIATE")};
+}
+
+QString TSqlDialect::CommitTransaction()
+{
+    return QStringLiteral("COMMIT");
+}
+
+QString TSqlDialect::RollbackTransaction()
+{
+    return QStringLiteral("ROLLBACK");
+}
+
+bool TSqlDialect::IsLockTimeout(const QSqlError& error)
+{
+    if (CurrentEngine == TSqlEngine::PostgreSQL) {
+        const QString state = error.nativeErrorCode();
+        return state == QLatin1String("55P03") || state == QLatin1String("40P01");
+    }
+    const int code = SqliteCode(error);
+    return code == 5 || code == 6; // SQLITE_BUSY, SQLITE_LOCKED
+}
+
+bool TSqlDialect::IsUniqueViolation(const QSqlError& error)
+{
+    if (CurrentEngine == TSqlEngine::PostgreSQL)
+        return error.nativeErrorCode() == QLatin1String("23505");
+    return SqliteCode(error) == 19 &&
+           error.databaseText().contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive);
+}
 
 QString TSqlDialect::DayValue(TDateTime day)
 {
@@ -59,10 +151,16 @@ QVariant TSqlDialect::DateTimeValue(const QString& text)
 
 QString TSqlDialect::DayDifference(const QString& fromExpr, const QString& toExpr)
 {
+    if (CurrentEngine == TSqlEngine::PostgreSQL)
+        return QStringLiteral("(CAST(%2 AS date) - CAST(%1 AS date))").arg(fromExpr, toExpr);
     return QStringLiteral("CAST(julianday(date(%2)) - julianday(date(%1)) AS INTEGER)").arg(fromExpr, toExpr);
 }
 
+// PostgreSQL folds the unquoted names of its schema to lower case, and a quoted name must match
+// them exactly.
 QString TSqlDialect::QuoteIdentifier(const QString& name)
 {
+    if (CurrentEngine == TSqlEngine::PostgreSQL)
+        return QLatin1Char('"') + name.toLower() + QLatin1Char('"');
     return QLatin1Char('"') + name + QLatin1Char('"');
 }

@@ -3,16 +3,50 @@
 #include "store/DateUtils.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
-// The forms of SQL that differ between database engines, for SQLite. Every other part of a
-// statement is plain SQL written by the data manager; values are always bound parameters, and
-// the functions here only produce the values to bind or fixed fragments of statement text.
+class QSqlError;
+
+// The database engines the program runs on: the embedded SQLite file for one desk, a shared
+// PostgreSQL server for several desks.
+enum class TSqlEngine { SQLite, PostgreSQL };
+
+// The forms of SQL that differ between database engines. Every other part of a statement is
+// plain SQL written by the data manager; values are always bound parameters, and the functions
+// here only produce the values to bind or fixed fragments of statement text.
+//
+// The engine is the one of the connection in use: the connection sets it when it is set up, and
+// one process works on one connection at a time.
 //
 // SQLite keeps a date-time as text "yyyy-mm-dd hh:nn:ss", always with the time (midnight too),
-// so that comparing the texts orders the moments.
+// so that comparing the texts orders the moments. PostgreSQL keeps it as a timestamp, which
+// reads the same text when it is bound. Names compare without regard to letter case on both:
+// COLLATE NOCASE columns on SQLite, citext columns on PostgreSQL, so the statements need no
+// case folding of their own.
 class TSqlDialect {
 public:
+    static TSqlEngine Engine();
+    static void SetEngine(TSqlEngine engine);
+    // The Qt driver of an engine, and the engine of a driver name ("QSQLITE", "QPSQL", in any
+    // letter case); EDatabaseError for a driver the program does not support.
+    static QString DriverName(TSqlEngine engine);
+    static TSqlEngine EngineOfDriver(const QString& driverName);
+
+    // How long a write waits for another desk's write to finish before it gives up.
+    static int WriteLockTimeoutMs();
+    // Statements run once on a new connection.
+    static QStringList SessionSetup();
+    // Begins a transaction that holds the write lock from its first statement, so a second desk
+    // waits for it rather than failing half-way through; and ends it.
+    static QStringList BeginWriteTransaction();
+    static QString CommitTransaction();
+    static QString RollbackTransaction();
+    // An error that says the wait for another connection's lock ran out.
+    static bool IsLockTimeout(const QSqlError& error);
+    // An error that says a unique index refused the row.
+    static bool IsUniqueViolation(const QSqlError& error);
+
     // The value that stands for a whole day, as occupation nights are stored: "yyyy-mm-dd 00:00:00".
     static QString DayValue(TDateTime day);
     // The first and the last second of the day, to bound "booked on a day from .. to ..".

@@ -4,6 +4,10 @@
 // of the folder's Config.ini (default ZDB.db), from the schema and seed scripts: the built-in
 // administrator "Admin" with an empty password and the pay methods. --demo adds a small hotel
 // around today. An existing database is never touched.
+//
+// When the folder's Config.ini says Driver=QPSQL in section Database, the tables are made in
+// the PostgreSQL database its Host, Port, Name and User settings name instead; that database
+// must exist and hold none of the program's tables.
 
 #include "core/AppErrors.h"
 #include "core/ConfigManagerClasses.h"
@@ -12,6 +16,7 @@
 #include "store/DatabaseSetup.h"
 #include "store/DemoHotel.h"
 #include "store/FrameManagerClasses.h"
+#include "store/SqlDialect.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -54,6 +59,38 @@ void AddDemoHotel(const QString& folder)
     CreateDemoHotel(QDate::currentDate());
 }
 
+int Fail(const QString& message)
+{
+    Err() << "ostrakon-initdb: " << message << "\n";
+    return 1;
+}
+
+int SetUpServerDatabase(const QString& folder, const TConnectionSettings& settings, bool demo)
+{
+    const QString name =
+        settings.Name.isEmpty() ? QStringLiteral("(the server's default database)") : settings.Name;
+    try {
+        CreateServerDatabase(settings);
+    } catch (const EAppError& e) {
+        return Fail(e.Message());
+    }
+    if (demo) {
+        try {
+            AddDemoHotel(folder);
+        } catch (const EAppError& e) {
+            // A half-filled demo database is of no use: start again from nothing next time.
+            try {
+                DropServerTables(settings);
+            } catch (const EAppError&) {
+            }
+            return Fail(e.Message());
+        }
+    }
+    QTextStream(stdout) << "Created the tables in the PostgreSQL database " << name
+                        << (demo ? " with a demonstration hotel" : "") << "\n";
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -73,10 +110,18 @@ int main(int argc, char** argv)
     }
 
     QString databasePath;
+    TConnectionSettings settings;
     {
         TConfigManager config(folder);
         databasePath = folder + config.ReadString(QStringLiteral("Config"), QStringLiteral("DBName"),
                                                   QStringLiteral("ZDB.db"));
+        settings = TMainDataModule::ReadConnectionSettings(config);
+    }
+    try {
+        if (TSqlDialect::EngineOfDriver(settings.Driver) == TSqlEngine::PostgreSQL)
+            return SetUpServerDatabase(folder, settings, demo);
+    } catch (const EAppError& e) {
+        return Fail(e.Message());
     }
     if (QFileInfo::exists(databasePath)) {
         Err() << "ostrakon-initdb: " << databasePath << " exists already; it was left as it is\n";
