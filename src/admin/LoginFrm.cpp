@@ -12,14 +12,16 @@
 
 namespace {
 
-// Where the balloon's callout points, from the window's outer top-left corner: just under the
-// password editor.
-const QPoint HintOffset(96, 160);
-
 QString DefaultPasswordError()
 {
     return QStringLiteral("Incorrect password. Please, try again.") + QChar(13) +
            QStringLiteral("All user have an empty default password.");
+}
+
+QString DefaultTooManyAttempts()
+{
+    return QStringLiteral("The password was wrong %1 times. The program will close now.")
+        .arg(TLoginForm::MaxAttempts);
 }
 
 // Caption texts break their lines with a carriage return alone; Qt draws that as a space, so the
@@ -61,6 +63,9 @@ void TLoginForm::FormShow()
     FFailedCount = 0;
     FillUserList();
     ui->btnOK->setEnabled(true);
+    // Typing goes into the password box at once: a letter typed into the user list would pick
+    // another user, and Enter would then log that one in.
+    ui->edtPassword->setFocus();
 }
 
 void TLoginForm::FillUserList()
@@ -85,16 +90,24 @@ void TLoginForm::btnOKClick()
     }
     ++FFailedCount;
     if (FFailedCount >= MaxAttempts) {
+        // The program ends with this dialog; say so, or it looks like a crash.
+        ShowError(this, ComponentCaption(QStringLiteral("TooManyAttempts"), DefaultTooManyAttempts()));
         done(mrCancel);
         return;
     }
+    // What is typed next replaces the wrong password instead of going to OK, where Enter would
+    // count the same wrong password again.
+    ui->edtPassword->setFocus();
+    ui->edtPassword->selectAll();
     ShowPasswordError();
 }
 
+// The balloon points at the password box and leaves it and OK uncovered, so the user sees what
+// is typed and where Enter goes.
 void TLoginForm::ShowPasswordError()
 {
     const QString text = ComponentCaption(QStringLiteral("PasswordError"), DefaultPasswordError());
-    MainHint->ShowHint(frameGeometry().topLeft() + HintOffset, BalloonText(text));
+    MainHint->ShowHintAt(ui->edtPassword, BalloonText(text), {ui->btnOK});
 }
 
 void TLoginForm::paintEvent(QPaintEvent* event)

@@ -13,8 +13,10 @@ class TLoginForm;
 
 // The login dialog that stands between start-up and the main window: the user picks a name,
 // types the password and the data manager's Login decides. It tells its outcome only through
-// FrameManager->CurrentUser(): after a successful login that user has an ID. Five failed attempts
-// each show a balloon; the sixth closes the dialog without a word. There is no cancel button;
+// FrameManager->CurrentUser(): after a successful login that user has an ID. The keyboard starts
+// in the password box and goes back there, with the text selected, after each failure. Five
+// failed attempts each show a balloon beside the password box; the sixth says in an error box
+// that the program ends, and closes the dialog. There is no cancel button;
 // closing the window by its title bar means nobody logged in. The balloon goes away when the
 // window is repainted as a whole; it hides itself when the keyboard focus moves, which also
 // happens when the window or its panel becomes active.

@@ -9,6 +9,7 @@
 #include "store/SysUserDSClasses.h"
 #include "ui/widgets/BalloonHint.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -105,6 +106,19 @@ struct TLoginScreen {
         QTest::keyClick(edtPassword, Qt::Key_Return);
     }
 
+    // Keys as the keyboard sends them: to whichever control has the focus.
+    void TypeOnKeyboard(const QString& text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(Form.windowHandle(), c.toLatin1());
+    }
+    void PressOnKeyboard(Qt::Key key) { QTest::keyClick(Form.windowHandle(), key); }
+
+    static QRect ScreenRect(const QWidget* widget)
+    {
+        return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    }
+
     QString CurrentUserID() const { return FrameManager->CurrentUser()->ID(); }
 };
 
@@ -199,7 +213,6 @@ private slots:
         AddUser(db, "Bea", "right");
         TLoginScreen screen;
         QVERIFY(screen.Show());
-        const QPoint anchor = screen.Form.frameGeometry().topLeft() + QPoint(96, 160);
         for (int failure = 1; failure <= 5; ++failure) {
             screen.MainHint->hide();
             screen.Attempt(1, "wrong" + QString::number(failure));
@@ -208,10 +221,6 @@ private slots:
         }
         QCOMPARE(screen.MainHint->Text(), DefaultLoginError);
         QCOMPARE(screen.edtPassword->text(), QStringLiteral("wrong5"));
-        // The callout's tip sits on the anchor point, on the balloon's top edge.
-        const QRect balloon = screen.MainHint->geometry();
-        QCOMPARE(balloon.top(), anchor.y());
-        QVERIFY(balloon.left() <= anchor.x() && anchor.x() < balloon.right());
         QVERIFY(screen.CurrentUserID().isEmpty());
 
         screen.Attempt(1, "right");
@@ -220,23 +229,92 @@ private slots:
         QCOMPARE(screen.CurrentUserID(), FrameManager->Users()->Items(1)->ID());
     }
 
-    void theSixthFailureClosesWithoutABalloon()
+    void theSixthFailureSaysSoAndClosesWithoutABalloon()
     {
         TTestDatabase db;
+        TScriptedUi ui;
         TLoginScreen screen;
         QVERIFY(screen.Show());
         for (int failure = 1; failure <= 5; ++failure)
             screen.Attempt(0, "wrong");
         QVERIFY(screen.Form.isVisible());
+        QVERIFY(ui.Asked.isEmpty());
         screen.MainHint->hide();
         QSignalSpy closed(&screen.Form, &QDialog::finished);
         TEventWatch balloonShown(screen.MainHint, QEvent::Show);
 
         screen.Attempt(0, "wrong");
+        QCOMPARE(ui.Texts(TScriptedUi::Error),
+                 QStringList{"The password was wrong 6 times. The program will close now."});
+        QCOMPARE(ui.Asked.first().Owner, &screen.Form);
+        QCOMPARE(ui.Asked.first().Title, QStringLiteral("Ostrakon Lite Version"));
         QCOMPARE(closed.count(), 1);
         QVERIFY(!screen.Form.isVisible());
         QVERIFY(!balloonShown.Seen);
         QVERIFY(screen.CurrentUserID().isEmpty());
+    }
+
+    void theKeyboardStartsInThePasswordBox()
+    {
+        TTestDatabase db;
+        AddUser(db, "Tom", "secret");
+        TLoginScreen screen;
+        QVERIFY(screen.Show());
+        QCOMPARE(QApplication::focusWidget(), screen.edtPassword);
+
+        // "T" would pick Tom in the user list; in the password box it is a letter of the password.
+        screen.TypeOnKeyboard("Tx");
+        QCOMPARE(screen.cbbUserName->currentIndex(), 0);
+        QCOMPARE(screen.edtPassword->text(), QStringLiteral("Tx"));
+    }
+
+    void afterAFailureWhatIsTypedReplacesTheWrongPassword()
+    {
+        TTestDatabase db;
+        const QString bea = AddUser(db, "Bea", "right");
+        TLoginScreen screen;
+        QVERIFY(screen.Show());
+        screen.cbbUserName->setCurrentIndex(1);
+        screen.TypeOnKeyboard("wrong");
+        screen.PressOnKeyboard(Qt::Key_Return);
+        QVERIFY(screen.MainHint->isVisible());
+        QCOMPARE(QApplication::focusWidget(), screen.edtPassword);
+        QCOMPARE(screen.edtPassword->selectedText(), QStringLiteral("wrong"));
+
+        screen.TypeOnKeyboard("right");
+        QCOMPARE(screen.edtPassword->text(), QStringLiteral("right"));
+        screen.PressOnKeyboard(Qt::Key_Return);
+        QVERIFY(!screen.Form.isVisible());
+        QCOMPARE(screen.CurrentUserID(), bea);
+    }
+
+    void theBalloonIsCutToItsShapeAndCoversNeitherThePasswordBoxNorOK()
+    {
+        TTestDatabase db;
+        TLoginScreen screen;
+        QVERIFY(screen.Show());
+        screen.Attempt(0, "wrong");
+        TBalloonHint* balloon = screen.MainHint;
+        QVERIFY(balloon->isVisible());
+
+        const QRect area = balloon->geometry();
+        QVERIFY(!area.intersects(TLoginScreen::ScreenRect(screen.edtPassword)));
+        QVERIFY(!area.intersects(TLoginScreen::ScreenRect(screen.btnOK)));
+        // It still points at the password box: its callout touches the box's top or bottom edge.
+        const QRect box = TLoginScreen::ScreenRect(screen.edtPassword);
+        QVERIFY(area.bottom() + 1 == box.top() || area.top() == box.bottom() + 1);
+
+        // Opaque, with the rounded corners cut away by the mask rather than left transparent.
+        QVERIFY(!balloon->testAttribute(Qt::WA_TranslucentBackground));
+        const QRegion shape = balloon->mask();
+        QVERIFY(!shape.isEmpty());
+        QVERIFY(shape.contains(balloon->rect().center()));
+        const int bodyTop = balloon->CalloutAtBottom() ? 0 : 12;
+        const int bodyBottom = balloon->CalloutAtBottom() ? balloon->height() - 13 : balloon->height() - 1;
+        for (const QPoint corner : {QPoint(0, bodyTop), QPoint(balloon->width() - 1, bodyTop),
+                                    QPoint(0, bodyBottom), QPoint(balloon->width() - 1, bodyBottom)})
+            QVERIFY2(!shape.contains(corner),
+                     qPrintable(QString("corner %1,%2").arg(corner.x()).arg(corner.y())));
     }
 
     void theCountStartsAfreshEachTimeTheDialogIsShown()
