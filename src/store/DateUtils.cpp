@@ -18,6 +18,16 @@ double WholeDays(TDateTime value)
     return std::trunc(value);
 }
 
+// Day numbers name real dates from 0001-01-01 to 9999-12-31 only; anything beyond (or not a
+// number at all) is no date, and must not reach an integer conversion it would overflow.
+bool IsRealDate(TDateTime value)
+{
+    static const double firstDay = static_cast<double>(DayZero.daysTo(QDate(1, 1, 1)));
+    static const double lastDay = static_cast<double>(DayZero.daysTo(QDate(9999, 12, 31)));
+    const double day = WholeDays(value);
+    return std::isfinite(value) && day >= firstDay && day <= lastDay;
+}
+
 double TimeFraction(const QTime& time)
 {
     return time.msecsSinceStartOfDay() / MSecsPerDay;
@@ -42,15 +52,38 @@ std::optional<QTime> ParseTime(const QString& hours, const QString& minutes, con
 
 QString FormatDateYMD(TDateTime value)
 {
-    if (!std::isfinite(value))
+    if (!IsRealDate(value))
         return QString();
     return QDateFromDateTime(value).toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-TDateTime ParseDateTimeYMD(const QString& text)
+namespace {
+
+// "yyyy-mm-dd" with an optional " hh:nn[:ss]"; nothing for anything else, a time alone included.
+std::optional<TDateTime> ParseDateAndTime(const QString& trimmed)
 {
     static const QRegularExpression dateTimePattern(QStringLiteral(
         "^([0-9]{4})-([0-9]{1,2})-([0-9]{1,2})(?: +([0-9]{1,2}):([0-9]{1,2})(?::([0-9]{1,2}))?)?$"));
+    const QRegularExpressionMatch match = dateTimePattern.match(trimmed);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QDate date(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+    if (!date.isValid())
+        return std::nullopt;
+    double fraction = 0;
+    if (match.hasCaptured(4)) {
+        const std::optional<QTime> time = ParseTime(match.captured(4), match.captured(5), match.captured(6));
+        if (!time)
+            return std::nullopt;
+        fraction = TimeFraction(*time);
+    }
+    return Combine(DayZero.daysTo(date), fraction);
+}
+
+} // namespace
+
+TDateTime ParseDateTimeYMD(const QString& text)
+{
     static const QRegularExpression timePattern(
         QStringLiteral("^([0-9]{1,2}):([0-9]{1,2})(?::([0-9]{1,2}))?$"));
     const QString trimmed = text.trimmed();
@@ -61,20 +94,15 @@ TDateTime ParseDateTimeYMD(const QString& text)
             ParseTime(timeOnly.captured(1), timeOnly.captured(2), timeOnly.captured(3));
         return time ? TimeFraction(*time) : 0;
     }
-    const QRegularExpressionMatch match = dateTimePattern.match(trimmed);
-    if (!match.hasMatch())
-        return 0;
-    const QDate date(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
-    if (!date.isValid())
-        return 0;
-    double fraction = 0;
-    if (match.hasCaptured(4)) {
-        const std::optional<QTime> time = ParseTime(match.captured(4), match.captured(5), match.captured(6));
-        if (!time)
-            return 0;
-        fraction = TimeFraction(*time);
-    }
-    return Combine(DayZero.daysTo(date), fraction);
+    return ParseDateAndTime(trimmed).value_or(0);
+}
+
+bool TryParseDateYMD(const QString& text, TDateTime& value)
+{
+    const std::optional<TDateTime> parsed = ParseDateAndTime(text.trimmed());
+    if (parsed)
+        value = *parsed;
+    return parsed.has_value();
 }
 
 int StrToIntOrZero(const QString& text)
@@ -111,7 +139,7 @@ TDateTime DateTimeFromQDateTime(const QDateTime& dateTime)
 
 QDate QDateFromDateTime(TDateTime value)
 {
-    if (!std::isfinite(value))
+    if (!IsRealDate(value))
         return QDate();
     return DayZero.addDays(static_cast<qint64>(WholeDays(value)));
 }

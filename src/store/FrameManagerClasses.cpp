@@ -470,10 +470,10 @@ void TFrameManager::RefuseReservationChangedElsewhere(const TReservation& r)
     rows.Close();
     if (!changed)
         return;
-    QString text = QStringLiteral("This reservation was changed at another desk after you opened it. "
-                                  "Close it and open it again to see the changes, then make yours.");
-    GetCaption(QStringLiteral("FrameManager"), QStringLiteral("ReservationChanged"), text, text);
-    throw EAppError(text);
+    throw EAppError(
+        Message(QStringLiteral("ReservationChanged"),
+                QStringLiteral("This reservation was changed at another desk after you opened it. "
+                               "Close it and open it again to see the changes, then make yours.")));
 }
 
 void TFrameManager::SaveReservation(TReservation& r)
@@ -553,14 +553,17 @@ void TFrameManager::LoadReservationRoomGuests(TReservationRoomGuestList& list, c
 
 void TFrameManager::SaveReservationRoomGuests(TReservationRoomGuestList& lines, TReservation& reservation)
 {
+    CheckStayOfLines(reservation, lines);
     // The lines and the occupation are rewritten as a whole: an error leaves the stored ones as
     // they were rather than half of each.
     TTransaction transaction(*MainDataModule);
     const QVariant reservationID = TextValue(reservation.ID());
     Execute(QStringLiteral("Delete From ReservationRoomGuest Where ReservationID = ? "), {reservationID});
     Execute(QStringLiteral("Delete From RoomOccupation Where ReservationID = ? "), {reservationID});
-    const TDateTime checkIn = ParseDateTimeYMD(reservation.CheckInDate());
-    const TDateTime checkOut = ParseDateTimeYMD(reservation.CheckOutDate());
+    TDateTime checkIn = 0;
+    TDateTime checkOut = 0;
+    TryParseDateYMD(reservation.CheckInDate(), checkIn);
+    TryParseDateYMD(reservation.CheckOutDate(), checkOut);
     for (int i = 0; i < lines.Count(); ++i) {
         TReservationRoomGuest& line = *lines.Items(i);
         line.SetReservationID(reservation.ID());
@@ -583,6 +586,8 @@ void TFrameManager::SaveReservationRoomGuests(TReservationRoomGuestList& lines, 
 
 void TFrameManager::SaveReservationWithRoomGuests(TReservation& reservation, TReservationRoomGuestList& lines)
 {
+    // Checked before the reservation is written, so a refused save leaves the record untouched.
+    CheckStayOfLines(reservation, lines);
     TRestoreUpdateTime restore(reservation, reservation.UpdateTime());
     TTransaction transaction(*MainDataModule);
     SaveReservation(reservation);
@@ -604,6 +609,22 @@ void TFrameManager::AddOccupation(const QString& roomID, const QString& reservat
             {TextValue(roomID), TSqlDialect::DayValue(night), TextValue(reservationID),
              TextValue(guestName)});
     }
+}
+
+void TFrameManager::CheckStayOfLines(const TReservation& reservation,
+                                     const TReservationRoomGuestList& lines) const
+{
+    // Occupation is written night by night from the stay's dates: a date that cannot be read
+    // would count as day zero and book every night since 1899.
+    if (lines.Count() == 0)
+        return;
+    TDateTime day = 0;
+    if (TryParseDateYMD(reservation.CheckInDate(), day) && TryParseDateYMD(reservation.CheckOutDate(), day))
+        return;
+    throw EAppError(Message(QStringLiteral("StayNotReadable"),
+                            QStringLiteral("Rooms cannot be saved for this stay: the check-in date \"%1\" "
+                                           "or the check-out date \"%2\" is not a valid date."))
+                        .arg(reservation.CheckInDate(), reservation.CheckOutDate()));
 }
 
 // --- queries -------------------------------------------------------------------------------
@@ -725,6 +746,13 @@ void TFrameManager::LoadCaptions()
             // A row that cannot be read is skipped; the others still load.
         }
     }
+}
+
+QString TFrameManager::Message(const QString& captionName, const QString& defaultText) const
+{
+    QString text;
+    GetCaption(QStringLiteral("FrameManager"), captionName, text, defaultText);
+    return text;
 }
 
 void TFrameManager::GetCaption(const QString& sectionName, const QString& captionName, QString& text,

@@ -87,6 +87,10 @@ public:
 
 private:
     void RefuseReservationChangedElsewhere(const TReservation& r);
+    // A message of the data manager's own, through the caption table (section "FrameManager").
+    QString Message(const QString& captionName, const QString& defaultText) const;
+    // Refuses lines whose reservation has a stay that cannot be read as two dates.
+    void CheckStayOfLines(const TReservation& reservation, const TReservationRoomGuestList& lines) const;
 
     std::unique_ptr<TSysUser> FCurrentUser;
     std::unique_ptr<TSysUserList> FUsers;

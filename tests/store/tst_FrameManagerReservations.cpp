@@ -294,6 +294,84 @@ private slots:
         QVERIFY(!MainDataModule->InTransaction());
     }
 
+    void linesForAStayThatCannotBeReadWriteNothing_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("checkIn");
+        QTest::addColumn<QString>("checkOut");
+        QTest::newRow("lines, empty check-in") << "lines"
+                                               << ""
+                                               << "2030-05-04";
+        QTest::newRow("lines, empty check-out") << "lines"
+                                                << "2030-05-01"
+                                                << "";
+        QTest::newRow("lines, letters") << "lines"
+                                        << "soon"
+                                        << "2030-05-04";
+        QTest::newRow("lines, a time alone") << "lines"
+                                             << "08:05:00"
+                                             << "2030-05-04";
+        QTest::newRow("lines, month 13") << "lines"
+                                         << "2030-05-01"
+                                         << "2030-13-04";
+        QTest::newRow("new reservation, empty check-in") << "new"
+                                                         << ""
+                                                         << "2030-05-04";
+        QTest::newRow("new reservation, february 30") << "new"
+                                                      << "2030-02-30"
+                                                      << "2030-05-04";
+        QTest::newRow("stored reservation, empty check-out") << "both"
+                                                             << "2030-05-01"
+                                                             << "";
+    }
+
+    void linesForAStayThatCannotBeReadWriteNothing()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, checkIn);
+        QFETCH(QString, checkOut);
+        TTestDatabase db;
+        const TRoom room = SaveTestRoom("101");
+        const TTestBooking booking = SaveTestBooking({room}, QDate(2030, 5, 1), QDate(2030, 5, 4));
+        const QString before = TablesFingerprint(db);
+
+        TReservation reservation;
+        if (operation != "new")
+            reservation.SetID(booking.ID);
+        reservation.SetStatus(1);
+        reservation.SetCheckInDate(checkIn);
+        reservation.SetCheckOutDate(checkOut);
+        TReservationRoomGuestList lines;
+        auto* line = new TReservationRoomGuest;
+        line->SetRoomID(room.ID());
+        line->SetGuestName("Ann");
+        lines.Add(line);
+
+        try {
+            if (operation == "lines")
+                FrameManager->SaveReservationRoomGuests(lines, reservation);
+            else
+                FrameManager->SaveReservationWithRoomGuests(reservation, lines);
+            QFAIL("the save was not refused");
+        } catch (const EAppError& error) {
+            QVERIFY2(error.Message().contains("not a valid date"), qPrintable(error.Message()));
+        }
+        QCOMPARE(TablesFingerprint(db), before);
+        QVERIFY(!MainDataModule->InTransaction());
+        if (operation == "new")
+            QVERIFY(reservation.ID().isEmpty());
+    }
+
+    void aReservationWithoutRoomsNeedsNoStay()
+    {
+        TTestDatabase db;
+        TReservation reservation;
+        TReservationRoomGuestList noLines;
+        FrameManager->SaveReservationWithRoomGuests(reservation, noLines);
+        QCOMPARE(db.Count("Reservation"), 1);
+        QCOMPARE(db.Count("RoomOccupation"), 0);
+    }
+
     void nextNameCountCountsPerName()
     {
         TTestDatabase db;

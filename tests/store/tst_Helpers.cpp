@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
+#include <limits>
 
 class TestDateUtils : public QObject {
     Q_OBJECT
@@ -22,6 +23,14 @@ private slots:
         QTest::newRow("noon the day before day zero") << -1.5 << "1899-12-29";
         QTest::newRow("a time on day zero") << -0.75 << "1899-12-30";
         QTest::newRow("long ago") << -36522.25 << "1800-01-01";
+        QTest::newRow("first real day") << -693593.0 << "0001-01-01";
+        QTest::newRow("last real day") << 2958465.75 << "9999-12-31";
+        QTest::newRow("the day after the last") << 2958466.0 << "";
+        QTest::newRow("the day before the first") << -693594.0 << "";
+        QTest::newRow("far beyond any integer") << 1e35 << "";
+        QTest::newRow("far before any integer") << -1e35 << "";
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << "";
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << "";
     }
 
     void formatDate()
@@ -57,6 +66,27 @@ private slots:
         QFETCH(QString, text);
         QFETCH(double, expected);
         QCOMPARE(ParseDateTimeYMD(text), expected);
+    }
+
+    void tryParseTellsDayZeroFromNoDate_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("holdsADate");
+        QTest::newRow("day zero") << "1899-12-30" << true;
+        QTest::newRow("a day with a time") << " 2024-06-01 08:05 " << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("a time alone") << "08:05:00" << false;
+        QTest::newRow("month 13") << "2024-13-01" << false;
+        QTest::newRow("letters") << "yesterday" << false;
+    }
+
+    void tryParseTellsDayZeroFromNoDate()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, holdsADate);
+        TDateTime value = -1;
+        QCOMPARE(TryParseDateYMD(text, value), holdsADate);
+        QCOMPARE(value, holdsADate ? ParseDateTimeYMD(text) : -1.0);
     }
 
     void conversionsAgree_data()
