@@ -28,6 +28,12 @@ public:
     using EDatabaseError::EDatabaseError;
 };
 
+// A unique index refused a row: the database already holds one like it.
+class EUniqueViolation : public EDatabaseError {
+public:
+    using EDatabaseError::EDatabaseError;
+};
+
 // "List index out of bounds (%d)".
 class EListError : public EAppError {
 public:

@@ -454,6 +454,8 @@ void TMainDataModule::RaiseStatementError(const QSqlError& error) const
 {
     if (TSqlDialect::IsLockTimeout(error))
         throw EDatabaseBusy(BusyMessage());
+    if (TSqlDialect::IsUniqueViolation(error))
+        throw EUniqueViolation(ErrorText(error));
     throw EDatabaseError(ErrorText(error));
 }
 

@@ -182,6 +182,12 @@ bool SameMoment(const QString& a, const QString& b)
     }
 }
 
+// The room as a message names it: its name on the line, else its identifier.
+QString RoomNameOf(const TReservationRoomGuest& line)
+{
+    return line.Room().isEmpty() ? line.RoomID() : line.Room();
+}
+
 // A save that did not reach the database leaves the record's UpdateTime as it was opened, so
 // that trying again is not taken for a save over another desk's work.
 class TRestoreUpdateTime {
@@ -222,6 +228,7 @@ TFrameManager::TFrameManager()
     try {
         LoadUsers();
         LoadCaptions();
+        EnsureOccupationIndex();
     } catch (...) {
         MainDataModule->Disconnect();
         throw;
@@ -579,7 +586,7 @@ void TFrameManager::SaveReservationRoomGuests(TReservationRoomGuestList& lines, 
              Integer("ChildNum", line.ChildNum()), DateTime("UpdateTime", line.UpdateTime()),
              Integer("IsDelete", line.IsDelete())});
         if (reservation.Status() != CancelStatus)
-            AddOccupation(line.RoomID(), reservation.ID(), checkIn, checkOut, line.GuestName());
+            OccupyNightsOfLine(line, reservation.ID(), checkIn, checkOut);
     }
     transaction.Commit();
 }
@@ -627,6 +634,56 @@ void TFrameManager::CheckStayOfLines(const TReservation& reservation,
                         .arg(reservation.CheckInDate(), reservation.CheckOutDate()));
 }
 
+void TFrameManager::OccupyNightsOfLine(const TReservationRoomGuest& line, const QString& reservationID,
+                                       TDateTime checkIn, TDateTime checkOut)
+{
+    RefuseNightsTaken(line, checkIn, checkOut);
+    try {
+        AddOccupation(line.RoomID(), reservationID, checkIn, checkOut, line.GuestName());
+    } catch (const EUniqueViolation&) {
+        // Reached only when a row appeared between the check and the insert.
+        throw EAppError(
+            Message(QStringLiteral("RoomAlreadyBookedInStay"),
+                    QStringLiteral("Room %1 is already booked on a night from %2 to %3."))
+                .arg(RoomNameOf(line), FormatDateYMD(checkIn), FormatDateYMD(WholeDay(checkOut) - 1)));
+    }
+}
+
+void TFrameManager::RefuseNightsTaken(const TReservationRoomGuest& line, TDateTime checkIn,
+                                      TDateTime checkOut)
+{
+    if (WholeDay(checkOut) <= WholeDay(checkIn))
+        return;
+    // The reservation's own rows were removed before its lines are written, so every live row
+    // found here belongs to another booking (or to an earlier line of this one).
+    Query(QStringLiteral("Select BookTime From RoomOccupation Where IsDelete = 0 And RoomID = ? "
+                         "And BookTime >= ? And BookTime < ? Order By BookTime "),
+          {TextValue(line.RoomID()), TSqlDialect::DayValue(checkIn), TSqlDialect::DayValue(checkOut)});
+    QStringList nights;
+    TDataSet& rows = MainQuery();
+    for (rows.First(); !rows.Eof(); rows.Next())
+        nights << rows.AsDateText(0);
+    rows.Close();
+    if (nights.isEmpty())
+        return;
+    nights.removeDuplicates();
+    throw EAppError(
+        Message(QStringLiteral("RoomAlreadyBooked"), QStringLiteral("Room %1 is already booked on %2."))
+            .arg(RoomNameOf(line), nights.join(QStringLiteral(", "))));
+}
+
+void TFrameManager::EnsureOccupationIndex()
+{
+    // A database made before the index gets it here. Where double bookings stored earlier make
+    // the index impossible, the database still opens and shows them; the check in every save
+    // keeps new ones out.
+    try {
+        Execute(QStringLiteral("Create Unique Index If Not Exists OccupationOncePerNight "
+                               "On RoomOccupation (RoomID, BookTime) Where IsDelete = 0 "));
+    } catch (const EDatabaseError&) {
+    }
+}
+
 // --- queries -------------------------------------------------------------------------------
 
 void TFrameManager::LoadRooms(TRoomList& list, const QString& filter, const QString& reservationID,
@@ -640,8 +697,9 @@ void TFrameManager::LoadRooms(TRoomList& list, const QString& filter, const QStr
         sql += QStringLiteral("And (Name Like ? Or Phone Like ? Or RoomType Like ? Or Description Like ?) ");
         params << trimmed << trimmed << trimmed << trimmed;
     }
-    // A stay that began in the past is not checked: the rooms are already given out.
-    if (WholeDay(checkIn) >= Today() && WholeDay(checkOut) > WholeDay(checkIn)) {
+    // Every stay with a night is checked, one that began in the past too: an in-house guest's
+    // stay may still be extended or given another room, and nights already taken stay taken.
+    if (WholeDay(checkOut) > WholeDay(checkIn)) {
         sql += QStringLiteral(
             "And ID Not In (Select RoomID From RoomOccupation Where BookTime >= ? And BookTime < ? "
             "And ReservationID <> ?) ");

@@ -18,6 +18,7 @@ class TLookup;
 class TLookupList;
 class TReservation;
 class TReservationList;
+class TReservationRoomGuest;
 class TReservationRoomGuestList;
 class TRoomSearchList;
 class TReportList;
@@ -91,6 +92,14 @@ private:
     QString Message(const QString& captionName, const QString& defaultText) const;
     // Refuses lines whose reservation has a stay that cannot be read as two dates.
     void CheckStayOfLines(const TReservation& reservation, const TReservationRoomGuestList& lines) const;
+    // Adds the one-reservation-per-room-night index to a database made without it, when its rows
+    // allow it.
+    void EnsureOccupationIndex();
+    // The line's occupation over the stay, refused while another live row holds one of its
+    // nights (the unique index as the last guard).
+    void OccupyNightsOfLine(const TReservationRoomGuest& line, const QString& reservationID,
+                            TDateTime checkIn, TDateTime checkOut);
+    void RefuseNightsTaken(const TReservationRoomGuest& line, TDateTime checkIn, TDateTime checkOut);
 
     std::unique_ptr<TSysUser> FCurrentUser;
     std::unique_ptr<TSysUserList> FUsers;

@@ -59,6 +59,31 @@ inline TTestBooking SaveTestBooking(const QList<TRoom>& rooms, const QDate& chec
     return booking;
 }
 
+// A database as older versions left it: without the index that holds a room once per night, so
+// it can hold double bookings.
+inline void DropOccupationIndex()
+{
+    FrameManager->Execute(QStringLiteral("Drop Index If Exists OccupationOncePerNight "));
+}
+
+// A booking written as a program without the double-booking check wrote it: the reservation and
+// the occupation of its rooms, nothing refused (no lines). Nights already taken need
+// DropOccupationIndex() first.
+inline QString SaveUncheckedBooking(const QList<TRoom>& rooms, const QDate& checkIn, const QDate& checkOut,
+                                    int status, const QString& guestName)
+{
+    TReservation reservation;
+    reservation.SetStatus(status);
+    reservation.SetCheckInDate(DayText(checkIn));
+    reservation.SetCheckOutDate(DayText(checkOut));
+    FrameManager->SaveReservation(reservation);
+    if (status != 5)
+        for (const TRoom& room : rooms)
+            FrameManager->AddOccupation(room.ID(), reservation.ID(), DateTimeFromQDate(checkIn),
+                                        DateTimeFromQDate(checkOut), guestName);
+    return reservation.ID();
+}
+
 // The names of a list's items, sorted, for comparing lists loaded in the store's order.
 template <typename L> QStringList SortedNames(const L& list)
 {

@@ -268,8 +268,12 @@ private slots:
         FrameManager->LoadReservations(stored, Day(QDate(2030, 4, 28)), Day(QDate(2030, 4, 28)));
         TReservation reservation;
         reservation.Assign(*stored.Items(0));
-        if (operation == "new")
+        if (operation == "new") {
+            // The same rooms a month later: the stored booking holds the original nights.
             reservation.SetID(QString());
+            reservation.SetCheckInDate("2030-06-01");
+            reservation.SetCheckOutDate("2030-06-04");
+        }
         TReservationRoomGuestList lines;
         FrameManager->LoadReservationRoomGuests(lines, booking.ID);
         lines.Items(1)->SetGuestName("Boom");
@@ -372,6 +376,157 @@ private slots:
         QCOMPARE(db.Count("RoomOccupation"), 0);
     }
 
+    void aRoomIsNeverBookedTwiceForOneNight_data()
+    {
+        QTest::addColumn<QStringList>("rooms");
+        QTest::addColumn<int>("firstNight");
+        QTest::addColumn<int>("checkOutDay");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("refusal");
+        // Room 101 is booked from the 1st to the 4th of May 2030 (nights 1, 2, 3); 102 is free.
+        QTest::newRow("overlapping nights")
+            << QStringList({"101"}) << 2 << 6 << 1 << "Room 101 is already booked on 2030-05-02, 2030-05-03.";
+        QTest::newRow("one of two rooms taken")
+            << QStringList({"102", "101"}) << 3 << 5 << 1 << "Room 101 is already booked on 2030-05-03.";
+        QTest::newRow("a stay around the booking") << QStringList({"101"}) << 1 << 9 << 1
+                                                   << "Room 101 is already booked on 2030-05-01, "
+                                                      "2030-05-02, 2030-05-03.";
+        QTest::newRow("one room on two lines")
+            << QStringList({"102", "102"}) << 10 << 11 << 1 << "Room 102 is already booked on 2030-05-10.";
+        QTest::newRow("arriving on the day the other leaves") << QStringList({"101"}) << 4 << 6 << 1 << "";
+        QTest::newRow("leaving on the day the other arrives")
+            << QStringList({"101", "102"}) << 0 << 1 << 1 << "";
+        QTest::newRow("cancelled, holds no night") << QStringList({"101"}) << 2 << 3 << 5 << "";
+    }
+
+    void aRoomIsNeverBookedTwiceForOneNight()
+    {
+        QFETCH(QStringList, rooms);
+        QFETCH(int, firstNight);
+        QFETCH(int, checkOutDay);
+        QFETCH(int, status);
+        QFETCH(QString, refusal);
+        TTestDatabase db;
+        const QDate may(2030, 4, 30);
+        QMap<QString, TRoom> byName{{"101", SaveTestRoom("101")}, {"102", SaveTestRoom("102")}};
+        SaveTestBooking({byName["101"]}, may.addDays(1), may.addDays(4));
+        const QString before = TablesFingerprint(db);
+
+        QList<TRoom> booked;
+        for (const QString& name : rooms)
+            booked << byName[name];
+        try {
+            SaveTestBooking(booked, may.addDays(firstNight), may.addDays(checkOutDay), status);
+            QVERIFY2(refusal.isEmpty(), "the save was not refused");
+            QCOMPARE(db.Count("Reservation"), 2);
+        } catch (const EAppError& error) {
+            QCOMPARE(error.Message(), refusal);
+            QCOMPARE(TablesFingerprint(db), before);
+            QVERIFY(!MainDataModule->InTransaction());
+        }
+        QCOMPARE(db.Value("Select Count(*) From (Select RoomID, BookTime From RoomOccupation "
+                          "Group By RoomID, BookTime Having Count(*) > 1)"),
+                 QStringLiteral("0"));
+    }
+
+    void aBookingKeepsItsOwnNightsWhenSavedAgain()
+    {
+        TTestDatabase db;
+        const TRoom room = SaveTestRoom("101");
+        const TTestBooking booking = SaveTestBooking({room}, QDate(2030, 5, 1), QDate(2030, 5, 4));
+        TReservationList stored;
+        FrameManager->LoadReservations(stored, Day(QDate(2030, 4, 28)), Day(QDate(2030, 4, 28)));
+        TReservation reservation;
+        reservation.Assign(*stored.Items(0));
+        reservation.SetCheckOutDate("2030-05-05");
+        TReservationRoomGuestList lines;
+        FrameManager->LoadReservationRoomGuests(lines, booking.ID);
+        FrameManager->SaveReservationWithRoomGuests(reservation, lines);
+        QCOMPARE(db.Count("RoomOccupation", "ReservationID = ?", {booking.ID}), 4);
+    }
+
+    void theUniqueIndexIsTheLastGuard()
+    {
+        TTestDatabase db;
+        const TRoom room = SaveTestRoom("101");
+        SaveTestBooking({room}, QDate(2030, 5, 1), QDate(2030, 5, 2));
+        // A writer that skips the check meets the index.
+        QVERIFY_THROWS_EXCEPTION(EUniqueViolation,
+                                 FrameManager->AddOccupation(room.ID(), "{OTHER}", Day(QDate(2030, 5, 1)),
+                                                             Day(QDate(2030, 5, 2)), "Bypass"));
+        // A row that appears between the check and the insert: the refusal still names the room.
+        db.Exec("Create Trigger Race Before Insert On RoomOccupation When New.GuestName = 'Racer' Begin "
+                "Insert Into RoomOccupation(RoomID, BookTime, ReservationID, GuestName, IsDelete) "
+                "Values(New.RoomID, New.BookTime, '{OTHER}', 'Other desk', 0); End");
+        const QString before = TablesFingerprint(db);
+        try {
+            SaveTestBooking({room}, QDate(2030, 5, 6), QDate(2030, 5, 8), 1, "Racer");
+            QFAIL("the save was not refused");
+        } catch (const EAppError& error) {
+            QCOMPARE(error.Message(), "Room 101 is already booked on a night from 2030-05-06 to 2030-05-07.");
+        }
+        QCOMPARE(TablesFingerprint(db), before);
+    }
+
+    void theRefusalComesFromTheCaptionTable()
+    {
+        TTestDatabase db(TTestDatabase::WithoutFrameManager);
+        db.Insert("SysCaption", {{"SectionName", "FrameManager"},
+                                 {"CaptionName", "RoomAlreadyBooked"},
+                                 {"Value", "Zimmer %1 ist belegt am %2."},
+                                 {"LangIndex", 1}});
+        db.StartFrameManager();
+        const TRoom room = SaveTestRoom("101");
+        SaveTestBooking({room}, QDate(2030, 5, 1), QDate(2030, 5, 2));
+        QVERIFY_THROWS_EXCEPTION(EAppError, SaveTestBooking({room}, QDate(2030, 5, 1), QDate(2030, 5, 2)));
+        try {
+            SaveTestBooking({room}, QDate(2030, 5, 1), QDate(2030, 5, 2));
+        } catch (const EAppError& error) {
+            QCOMPARE(error.Message(), "Zimmer 101 ist belegt am 2030-05-01.");
+        }
+    }
+
+    void aDatabaseMadeBeforeTheIndex_data()
+    {
+        QTest::addColumn<bool>("holdsDoubleBookings");
+        QTest::addColumn<bool>("indexAfterStart");
+        QTest::newRow("without double bookings it gets the index") << false << true;
+        QTest::newRow("with double bookings it still opens") << true << false;
+    }
+
+    void aDatabaseMadeBeforeTheIndex()
+    {
+        QFETCH(bool, holdsDoubleBookings);
+        QFETCH(bool, indexAfterStart);
+        TTestDatabase db(TTestDatabase::WithoutFrameManager);
+        db.Exec("Drop Index OccupationOncePerNight");
+        const QString roomID = TTestDatabase::NewID();
+        db.Insert("Room", {{"ID", roomID}, {"Name", "101"}});
+        const auto occupy = [&](const QString& guest) {
+            db.Insert("RoomOccupation", {{"RoomID", roomID},
+                                         {"BookTime", "2030-05-01 00:00:00"},
+                                         {"ReservationID", TTestDatabase::NewID()},
+                                         {"GuestName", guest},
+                                         {"IsDelete", 0}});
+        };
+        occupy("Ann");
+        if (holdsDoubleBookings)
+            occupy("Bo");
+
+        db.StartFrameManager();
+        QCOMPARE(db.Count("sqlite_master", "Name = 'OccupationOncePerNight'"), indexAfterStart ? 1 : 0);
+        TRoomSearchList search;
+        FrameManager->LoadRoomSearch(search, Day(QDate(2030, 5, 1)), Day(QDate(2030, 5, 1)));
+        QCOMPARE(search.Items(0)->Days().first(), holdsDoubleBookings ? "Ann / Bo" : "Ann");
+
+        // New double bookings are refused either way.
+        TRoom room;
+        room.SetID(roomID);
+        room.SetName("101");
+        QVERIFY_THROWS_EXCEPTION(EAppError, SaveTestBooking({room}, QDate(2030, 4, 30), QDate(2030, 5, 2)));
+        QCOMPARE(db.Count("RoomOccupation"), holdsDoubleBookings ? 2 : 1);
+    }
+
     void nextNameCountCountsPerName()
     {
         TTestDatabase db;
@@ -412,8 +567,12 @@ private slots:
         QTest::newRow("tonight, reservation B")
             << ""
             << "B" << 0 << 1 << QStringList() << QStringList({"1010", "102", "103"});
-        QTest::newRow("stay began yesterday") << ""
-                                              << "" << -1 << 1 << QStringList() << all;
+        QTest::newRow("stay began yesterday")
+            << ""
+            << "" << -1 << 1 << QStringList() << QStringList({"1010", "103"});
+        QTest::newRow("stay began yesterday, reservation B")
+            << ""
+            << "B" << -1 << 1 << QStringList() << QStringList({"1010", "102", "103"});
         QTest::newRow("check-out on check-in") << ""
                                                << "" << 0 << 0 << QStringList() << all;
         QTest::newRow("from tomorrow") << ""
@@ -496,7 +655,8 @@ private slots:
         const TRoom r104 = SaveTestRoom("104");
         SaveTestBooking({r101}, base.addDays(1), base.addDays(3), 1, "Ann");
         SaveTestBooking({r102}, base.addDays(2), base.addDays(3), 1, "Guest Bo");
-        SaveTestBooking({r102}, base.addDays(2), base.addDays(4), 1, "Guest Cy");
+        DropOccupationIndex();
+        SaveUncheckedBooking({r102}, base.addDays(2), base.addDays(4), 1, "Guest Cy");
         SaveTestBooking({r104}, base.addDays(1), base.addDays(4));
         FrameManager->DeleteRoom(r104.ID());
 
@@ -525,20 +685,22 @@ private slots:
         QList<TRoom> rooms;
         for (int i = 0; i < 12; ++i)
             rooms << SaveTestRoom(QStringLiteral("R%1").arg(i, 2, 10, QLatin1Char('0')));
-        // Stays of varied lengths, some overlapping on purpose, one with two rooms, one cancelled.
+        // Stays of varied lengths, some overlapping on purpose as older databases may hold them,
+        // one with two rooms, one cancelled.
+        DropOccupationIndex();
         for (int i = 0; i < 40; ++i) {
             const int room = (i * 7) % rooms.size();
             const QDate checkIn = base.addDays((i * 5) % 50 - 3);
             const QList<TRoom> booked = i % 9 == 0
                                             ? QList<TRoom>({rooms[room], rooms[(room + 1) % rooms.size()]})
                                             : QList<TRoom>({rooms[room]});
-            SaveTestBooking(booked, checkIn, checkIn.addDays(1 + i % 6), i % 13 == 0 ? 5 : 1,
-                            QStringLiteral("G%1").arg(i));
+            SaveUncheckedBooking(booked, checkIn, checkIn.addDays(1 + i % 6), i % 13 == 0 ? 5 : 1,
+                                 QStringLiteral("G%1").arg(i));
         }
-        // Double bookings: one room twice on the same nights, and a line that repeats a room.
-        SaveTestBooking({rooms[6]}, base.addDays(20), base.addDays(24), 1, "First");
-        SaveTestBooking({rooms[6]}, base.addDays(22), base.addDays(26), 1, "Second");
-        SaveTestBooking({rooms[7], rooms[7]}, base.addDays(30), base.addDays(31), 1, "Twice");
+        // Double bookings: one room twice on the same nights, and a booking that repeats a room.
+        SaveUncheckedBooking({rooms[6]}, base.addDays(20), base.addDays(24), 1, "First");
+        SaveUncheckedBooking({rooms[6]}, base.addDays(22), base.addDays(26), 1, "Second");
+        SaveUncheckedBooking({rooms[7], rooms[7]}, base.addDays(30), base.addDays(31), 1, "Twice");
         FrameManager->DeleteRoom(rooms[3].ID());
         // Rows no save would write: off midnight, and a room ID in other letter case.
         db.Insert("RoomOccupation", {{"RoomID", rooms[4].ID()},
