@@ -1,7 +1,7 @@
 #include "admin/SysUserEditFrm.h"
 
 #include "store/FrameManagerClasses.h"
-#include "store/MD5Utils.h"
+#include "store/PasswordUtils.h"
 #include "store/SysUserDSClasses.h"
 #include "ui/UiUtils.h"
 #include "ui_SysUserEditFrm.h"
@@ -43,7 +43,7 @@ void TSysUserEditForm::BindUser(TSysUser& user)
         ui->edtStatus->setChecked(user.Status() == 1);
     } else {
         ui->edtStatus->setChecked(false);
-        user.SetPassword(MD5Hex(QString()));
+        user.SetPassword(PasswordHash(QString()));
     }
     UpdateOkState();
 }

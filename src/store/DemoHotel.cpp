@@ -2,7 +2,7 @@
 
 #include "core/MainDM.h"
 #include "store/FrameManagerClasses.h"
-#include "store/MD5Utils.h"
+#include "store/PasswordUtils.h"
 #include "store/ReservationRoomGuestDSClasses.h"
 
 #include <algorithm>
@@ -68,7 +68,7 @@ TSysUser TDemoHotel::AddStaff(const QString& name, const QString& code, int role
     TSysUser user;
     user.SetName(name);
     user.SetCode(code);
-    user.SetPassword(MD5Hex(QString()));
+    user.SetPassword(PasswordHash(QString()));
     user.SetStatus(1);
     user.SetRoleID(roleID);
     FrameManager->SaveUser(user);

@@ -7,7 +7,7 @@
 #include "core/MainDM.h"
 #include "store/GUIDUtils.h"
 #include "store/LookupDSClasses.h"
-#include "store/MD5Utils.h"
+#include "store/PasswordUtils.h"
 #include "store/RecordFields.h"
 #include "store/ReportDSClasses.h"
 #include "store/ReservationDSClasses.h"
@@ -209,6 +209,11 @@ private:
     bool FKept = false;
 };
 
+QString PasswordColumn()
+{
+    return TSqlDialect::QuoteIdentifier(QStringLiteral("Password"));
+}
+
 const QStringList& LeadTimeDateColumns()
 {
     static const QStringList columns{QStringLiteral("Reservation.BookTime"),
@@ -291,14 +296,15 @@ TSysUserList* TFrameManager::Users() const
 QString TFrameManager::Login(const QString& userID, const QString& password)
 {
     try {
-        Query(QStringLiteral("Select * From SysUser Where IsDelete = 0 And ID = ? And %1 = ? ")
-                  .arg(TSqlDialect::QuoteIdentifier(QStringLiteral("Password"))),
-              {TextValue(userID), MD5Hex(password)});
+        Query(QStringLiteral("Select * From SysUser Where IsDelete = 0 And ID = ? "), {TextValue(userID)});
         if (MainQuery().RecordCount() == 1) {
             TSysUser user;
             user.LoadFromDataSet(MainQuery());
-            FCurrentUser->Assign(user);
-            return userID;
+            if (PasswordMatches(user.Password(), password)) {
+                UpgradeStoredPassword(user, password);
+                FCurrentUser->Assign(user);
+                return userID;
+            }
         }
     } catch (...) {
         // A failed login is an empty result, whatever the cause.
@@ -306,15 +312,32 @@ QString TFrameManager::Login(const QString& userID, const QString& password)
     return QString();
 }
 
+// An old digest, or a hash of a lower cost, is replaced now that the password is known. The
+// stored value is part of the condition, so a change made meanwhile elsewhere is kept. The login
+// itself does not depend on it: a database that cannot be written still lets the user in.
+void TFrameManager::UpgradeStoredPassword(TSysUser& user, const QString& password)
+{
+    if (!PasswordNeedsRehash(user.Password()))
+        return;
+    try {
+        const QString hash = PasswordHash(password);
+        Execute(QStringLiteral("Update SysUser Set %1 = ? Where ID = ? And %1 = ? ").arg(PasswordColumn()),
+                {hash, TextValue(user.ID()), TextValue(user.Password())});
+        user.SetPassword(hash);
+    } catch (...) {
+        // The old form keeps working; the next login tries again.
+    }
+}
+
 void TFrameManager::ChangePassword(const QString& oldPassword, const QString& newPassword)
 {
-    const QString password = TSqlDialect::QuoteIdentifier(QStringLiteral("Password"));
-    Query(QStringLiteral("Select ID From SysUser Where IsDelete = 0 And ID = ? And %1 = ? ").arg(password),
-          {TextValue(FCurrentUser->ID()), MD5Hex(oldPassword)});
-    if (MainQuery().RecordCount() != 1)
+    Query(QStringLiteral("Select %1 From SysUser Where IsDelete = 0 And ID = ? ").arg(PasswordColumn()),
+          {TextValue(FCurrentUser->ID())});
+    if (MainQuery().RecordCount() != 1 ||
+        !PasswordMatches(MainQuery().FieldAsString(QStringLiteral("Password")), oldPassword))
         throw EAppError(QString());
-    Execute(QStringLiteral("Update SysUser Set %1 = ? Where ID = ? ").arg(password),
-            {MD5Hex(newPassword), TextValue(FCurrentUser->ID())});
+    Execute(QStringLiteral("Update SysUser Set %1 = ? Where ID = ? ").arg(PasswordColumn()),
+            {PasswordHash(newPassword), TextValue(FCurrentUser->ID())});
 }
 
 void TFrameManager::LoadUserList(TSysUserList& list, const QString& filter)

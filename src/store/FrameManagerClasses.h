@@ -100,6 +100,7 @@ private:
     void OccupyNightsOfLine(const TReservationRoomGuest& line, const QString& reservationID,
                             TDateTime checkIn, TDateTime checkOut);
     void RefuseNightsTaken(const TReservationRoomGuest& line, TDateTime checkIn, TDateTime checkOut);
+    void UpgradeStoredPassword(TSysUser& user, const QString& password);
 
     std::unique_ptr<TSysUser> FCurrentUser;
     std::unique_ptr<TSysUserList> FUsers;

@@ -4,7 +4,8 @@
 #include "store/ListClasses.h"
 #include "store/RecordFields.h"
 
-// A staff account (table SysUser). Password holds the MD5Hex digest, never the password itself.
+// A staff account (table SysUser). Password holds its stored form
+// (PasswordUtils), never the password itself.
 class TSysUser {
 public:
     TSysUser() = default;

@@ -5,6 +5,7 @@
 #include "common/TestRegistry.h"
 #include "core/ConfigManagerClasses.h"
 #include "store/MD5Utils.h"
+#include "store/PasswordUtils.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -118,8 +119,11 @@ void TestAdminSection::addStoresANewAccount()
 
     QVERIFY(startsUnticked);
     QCOMPARE(ui.Asked.first().Title, QString("Add User"));
-    QCOMPARE(UserRow(db, "Name = 'Carla'"),
-             QString("Carla|CA|77|%1|1|%2").arg(status).arg(MD5Hex(QString())));
+    const QString row = UserRow(db, "Name = 'Carla'");
+    QCOMPARE(row.section('|', 0, 4), QString("Carla|CA|77|%1|1").arg(status));
+    // A new user logs in with an empty password, stored salted and slow like any other.
+    QVERIFY(row.section('|', 5).startsWith("$argon2id$"));
+    QVERIFY(PasswordMatches(row.section('|', 5), QString()));
     QCOMPARE(FocusedText(section->MainGrid, colName), QString("Carla"));
     QCOMPARE(section->MainGrid->DisplayText(section->MainGrid->FocusedRow(), colCode), QString("CA"));
     QCOMPARE(FrameManager->Users()->Count(), loginUsers);

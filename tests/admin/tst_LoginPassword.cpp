@@ -6,6 +6,7 @@
 #include "admin/PasswordFrm.h"
 #include "store/FrameManagerClasses.h"
 #include "store/MD5Utils.h"
+#include "store/PasswordUtils.h"
 #include "store/SysUserDSClasses.h"
 #include "ui/widgets/BalloonHint.h"
 
@@ -423,6 +424,7 @@ private slots:
     {
         TTestDatabase db;
         QVERIFY(!FrameManager->Login(TTestDatabase::AdminID, "").isEmpty());
+        const QString before = StoredDigest(db, TTestDatabase::AdminID);
         TScriptedUi ui;
         TPasswordScreen screen;
         screen.Enter("", "Secret", "secret");
@@ -431,7 +433,7 @@ private slots:
                              "confirmation match exactly."});
         QCOMPARE(ui.Asked.first().Owner, &screen.Form);
         QVERIFY(screen.Form.isVisible());
-        QCOMPARE(StoredDigest(db, TTestDatabase::AdminID), EmptyDigest);
+        QCOMPARE(StoredDigest(db, TTestDatabase::AdminID), before);
     }
 
     void aWrongOldPasswordStoresNothing()
@@ -439,27 +441,26 @@ private slots:
         TTestDatabase db;
         const QString id = AddUser(db, "Bea", "old");
         QVERIFY(!FrameManager->Login(id, "old").isEmpty());
+        const QString before = StoredDigest(db, id);
         TScriptedUi ui;
         TPasswordScreen screen;
         screen.Enter("OLD", "new", "new");
         QCOMPARE(ui.Texts(TScriptedUi::Information), QStringList{DefaultPasswordError});
         QVERIFY(screen.Form.isVisible());
         QCOMPARE(screen.Form.findChild<QLineEdit*>("edtNewPassword")->text(), QStringLiteral("new"));
-        QCOMPARE(StoredDigest(db, id), MD5Hex("old"));
+        QCOMPARE(StoredDigest(db, id), before);
     }
 
-    void aConfirmedChangeStoresTheDigestOfTheNewPassword_data()
+    void aConfirmedChangeStoresTheHashOfTheNewPassword_data()
     {
         QTest::addColumn<QString>("newPassword");
-        QTest::addColumn<QString>("digest");
-        QTest::newRow("a new password") << "n3w Pass" << MD5Hex("n3w Pass");
-        QTest::newRow("empty") << "" << EmptyDigest;
+        QTest::newRow("a new password") << "n3w Pass";
+        QTest::newRow("empty") << "";
     }
 
-    void aConfirmedChangeStoresTheDigestOfTheNewPassword()
+    void aConfirmedChangeStoresTheHashOfTheNewPassword()
     {
         QFETCH(QString, newPassword);
-        QFETCH(QString, digest);
         TTestDatabase db;
         const QString id = AddUser(db, "Bea", "old");
         QVERIFY(!FrameManager->Login(id, "old").isEmpty());
@@ -470,7 +471,9 @@ private slots:
                  QStringList{"The password has been updated successfully."});
         QVERIFY(!screen.Form.isVisible());
         QCOMPARE(screen.Form.result(), int(TDialogBaseForm::mrOk));
-        QCOMPARE(StoredDigest(db, id), digest);
+        QVERIFY(StoredDigest(db, id).startsWith("$argon2id$"));
+        QVERIFY(PasswordMatches(StoredDigest(db, id), newPassword));
+        QVERIFY(!PasswordMatches(StoredDigest(db, id), "old"));
         QCOMPARE(StoredDigest(db, TTestDatabase::AdminID), EmptyDigest);
     }
 
@@ -478,6 +481,7 @@ private slots:
     {
         TTestDatabase db;
         QVERIFY(!FrameManager->Login(TTestDatabase::AdminID, "").isEmpty());
+        const QString before = StoredDigest(db, TTestDatabase::AdminID);
         TScriptedUi ui;
         TPasswordScreen screen;
         TypeInto(screen.Form.findChild<QLineEdit*>("edtNewPassword"), "x");
@@ -486,7 +490,7 @@ private slots:
         QVERIFY(!screen.Form.isVisible());
         QCOMPARE(screen.Form.result(), int(TDialogBaseForm::mrCancel));
         QVERIFY(ui.Asked.isEmpty());
-        QCOMPARE(StoredDigest(db, TTestDatabase::AdminID), EmptyDigest);
+        QCOMPARE(StoredDigest(db, TTestDatabase::AdminID), before);
     }
 };
 

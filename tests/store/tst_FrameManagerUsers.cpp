@@ -5,6 +5,7 @@
 #include "core/AppErrors.h"
 #include "store/FrameManagerClasses.h"
 #include "store/MD5Utils.h"
+#include "store/PasswordUtils.h"
 #include "store/SysUserDSClasses.h"
 
 #include <QRegularExpression>
@@ -119,9 +120,10 @@ private slots:
     {
         TTestDatabase db;
         FrameManager->Login(TTestDatabase::AdminID, "");
-        const auto storedDigest = [&] {
+        const auto stored = [&] {
             return db.Value("Select Password From SysUser Where ID = ?", {TTestDatabase::AdminID});
         };
+        const QString before = stored();
 
         try {
             FrameManager->ChangePassword("wrong", "new");
@@ -129,13 +131,83 @@ private slots:
         } catch (const EAppError& e) {
             QCOMPARE(e.Message(), QString());
         }
-        QCOMPARE(storedDigest(), EmptyDigest);
+        QCOMPARE(stored(), before);
 
         FrameManager->ChangePassword("", "n'ew");
-        QCOMPARE(storedDigest(), MD5Hex("n'ew"));
-        QCOMPARE(FrameManager->CurrentUser()->Password(), EmptyDigest);
+        QVERIFY(stored().startsWith("$argon2id$"));
+        QVERIFY(PasswordMatches(stored(), "n'ew"));
         QCOMPARE(FrameManager->Login(TTestDatabase::AdminID, "n'ew"), QString(TTestDatabase::AdminID));
         QCOMPARE(FrameManager->Login(TTestDatabase::AdminID, ""), QString());
+    }
+
+    void changePasswordAcceptsAnOldDigestAsTheOldPassword()
+    {
+        TTestDatabase db;
+        FrameManager->Login(TTestDatabase::AdminID, "");
+        db.Exec("Update SysUser Set Password = ? Where ID = ?", {MD5Hex("old"), TTestDatabase::AdminID});
+        FrameManager->ChangePassword("old", "fresh");
+        const QString stored =
+            db.Value("Select Password From SysUser Where ID = ?", {TTestDatabase::AdminID});
+        QVERIFY(stored.startsWith("$argon2id$"));
+        QVERIFY(PasswordMatches(stored, "fresh"));
+    }
+
+    void loginReplacesAnOldDigestWithASaltedHash_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("digest");
+        QTest::newRow("empty default password") << "" << MD5Hex("");
+        QTest::newRow("plain letters") << "Se'cret" << MD5Hex("Se'cret");
+        QTest::newRow("8-bit letters")
+            << QString::fromUtf8("M\u00fcller\u20ac") << MD5Hex(QString::fromUtf8("M\u00fcller\u20ac"));
+        QTest::newRow("digest stored in lower case") << "pw" << MD5Hex("pw").toLower();
+    }
+
+    void loginReplacesAnOldDigestWithASaltedHash()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, digest);
+        TTestDatabase db;
+        db.Exec("Update SysUser Set Password = ? Where ID = ?", {digest, TTestDatabase::AdminID});
+        const auto stored = [&] {
+            return db.Value("Select Password From SysUser Where ID = ?", {TTestDatabase::AdminID});
+        };
+
+        QCOMPARE(FrameManager->Login(TTestDatabase::AdminID, password + "x"), QString());
+        QCOMPARE(stored(), digest);
+
+        QCOMPARE(FrameManager->Login(TTestDatabase::AdminID, password), QString(TTestDatabase::AdminID));
+        const QString upgraded = stored();
+        QVERIFY2(upgraded.startsWith("$argon2id$"), qPrintable(upgraded));
+        QCOMPARE(FrameManager->CurrentUser()->Password(), upgraded);
+
+        // The new form lets the same password in, and only that one, and is kept from now on.
+        QCOMPARE(FrameManager->Login(TTestDatabase::AdminID, password), QString(TTestDatabase::AdminID));
+        QCOMPARE(stored(), upgraded);
+        QCOMPARE(FrameManager->Login(TTestDatabase::AdminID, password + "x"), QString());
+    }
+
+    void loginSucceedsWhenTheDigestCannotBeReplaced()
+    {
+        TTestDatabase db;
+        db.Exec(
+            "Create Trigger NoWrites Before Update On SysUser Begin Select Raise(Abort, 'read only'); End");
+        QCOMPARE(FrameManager->Login(TTestDatabase::AdminID, ""), QString(TTestDatabase::AdminID));
+        QCOMPARE(db.Value("Select Password From SysUser Where ID = ?", {TTestDatabase::AdminID}),
+                 EmptyDigest);
+    }
+
+    void equalPasswordsAreStoredDifferently()
+    {
+        const QString first = PasswordHash("same");
+        const QString second = PasswordHash("same");
+        QVERIFY(first != second);
+        QVERIFY(PasswordMatches(first, "same") && PasswordMatches(second, "same"));
+        QVERIFY(!PasswordMatches(first, "Same"));
+        QVERIFY(!PasswordNeedsRehash(first));
+        QVERIFY(PasswordNeedsRehash(MD5Hex("same")));
+        for (const QString& stored : {QString(), QString("plain text"), QString("$argon2id$broken")})
+            QVERIFY(!PasswordMatches(stored, "plain text"));
     }
 
     void loadUserListMatchesTheBeginningOfNames_data()
