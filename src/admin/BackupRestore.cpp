@@ -2,10 +2,13 @@
 
 #include "core/ConfigManagerClasses.h"
 #include "core/MainDM.h"
+#include "store/DatabaseBackup.h"
 #include "store/DatabaseFileCheck.h"
 #include "ui/UiUtils.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
 
 namespace {
 
@@ -58,14 +61,25 @@ void TBackupRestore::BackupDatabase()
     const QString target = AskSaveFileName(request).FileName;
     if (target.isEmpty())
         return;
-    // SQLite keeps the file complete between statements, so the copy is made while connected.
-    // QFile::copy refuses an existing target. After a restore in this run DBName already names
-    // the restored file; the one to save is still the database in use.
-    if (QFile::copy(MainDataModule->ConnectedDatabasePath(), target))
+    switch (TDatabaseBackup::BackupTo(target)) {
+    case TBackupOutcome::Done:
         Tell(QStringLiteral("BackupDBSuccess"),
              QStringLiteral("The backup operation has been completed successfully."));
-    else
+        break;
+    case TBackupOutcome::TargetExists:
+        Tell(QStringLiteral("BackupDBExists"),
+             QStringLiteral(
+                 "Failed to backup: a file of that name exists already. Please choose another name."));
+        break;
+    case TBackupOutcome::CopyDamaged:
+        Tell(QStringLiteral("BackupDBDamaged"),
+             QStringLiteral("Failed to backup: the copy did not pass the database check and was removed. "
+                            "Please try again."));
+        break;
+    case TBackupOutcome::CannotWrite:
         Tell(QStringLiteral("BackupDBFail"), QStringLiteral("Failed to backup, Please try again."));
+        break;
+    }
 }
 
 void TBackupRestore::RestoreDatabase()
@@ -77,7 +91,33 @@ void TBackupRestore::RestoreDatabase()
     const QString backupFile = AskOpenFileName(request).FileName;
     if (backupFile.isEmpty())
         return;
-    if (CopyBackupIntoDataFolder(backupFile))
+    const TRestoredCopy restored = CopyBackupIntoDataFolder(backupFile);
+    switch (restored.State) {
+    case TDatabaseFileState::Usable:
+        break;
+    case TDatabaseFileState::CannotRead:
+        Tell(QStringLiteral("RestoreDBUnreadable"),
+             QStringLiteral("Failed to restore: the file cannot be read."));
+        return;
+    case TDatabaseFileState::NotADatabase:
+        Tell(QStringLiteral("RestoreDBNotDatabase"),
+             QStringLiteral("Failed to restore: the file is not a database."));
+        return;
+    case TDatabaseFileState::OtherProgram:
+        Tell(QStringLiteral("RestoreDBOtherProgram"),
+             QStringLiteral("Failed to restore: the file is a database of another program."));
+        return;
+    case TDatabaseFileState::NoLiveUser:
+        Tell(QStringLiteral("RestoreDBNoUser"),
+             QStringLiteral("Failed to restore: the database has no user who could log in."));
+        return;
+    case TDatabaseFileState::Damaged:
+        Tell(QStringLiteral("RestoreDBDamaged"),
+             QStringLiteral("Failed to restore: the file is damaged; it does not pass the database check."));
+        return;
+    }
+    if (!restored.Name.isEmpty() &&
+        ConfigManager->WriteString(QStringLiteral("Config"), QStringLiteral("DBName"), restored.Name))
         Tell(QStringLiteral("RestoreDBSuccess"),
              QStringLiteral(
                  "The restore operation has been completed successfully, please restart the application."));
@@ -85,15 +125,34 @@ void TBackupRestore::RestoreDatabase()
         Tell(QStringLiteral("RestoreDBFail"), QStringLiteral("Failed to restore, Please try again."));
 }
 
-// A file the program could not start on is refused before anything is copied or changed, since
-// the next start would otherwise end with a database error. A copied file whose name cannot be
-// stored stays in the data folder; "DBName" then keeps the old name.
-bool TBackupRestore::CopyBackupIntoDataFolder(const QString& backupFile)
+// The backup is copied first, to a new file in the data folder readable by its owner only, and
+// the copy is what gets examined: the file the next start opens is the one that passed. A copy
+// that does not pass is removed. The copy is renamed to the time-stamped name, never replacing a
+// file. A usable file that could not be put in place (the data folder cannot be written, the
+// name is taken) comes back without a name.
+TBackupRestore::TRestoredCopy TBackupRestore::CopyBackupIntoDataFolder(const QString& backupFile)
 {
-    if (!IsProgramDatabaseFile(backupFile))
-        return false;
+    QFile source(backupFile);
+    if (!QFileInfo(backupFile).isFile() || !source.open(QIODevice::ReadOnly))
+        return {TDatabaseFileState::CannotRead, QString()};
+    QTemporaryFile copy(ConfigManager->DataFolder() + QStringLiteral(".restore-XXXXXX.part"));
+    if (!copy.open())
+        return {TDatabaseFileState::Usable, QString()};
+    while (!source.atEnd()) {
+        const QByteArray chunk = source.read(1 << 20);
+        if (chunk.isEmpty() && source.error() != QFileDevice::NoError)
+            return {TDatabaseFileState::CannotRead, QString()};
+        if (copy.write(chunk) != chunk.size())
+            return {TDatabaseFileState::Usable, QString()};
+    }
+    if (!copy.flush())
+        return {TDatabaseFileState::Usable, QString()};
+    copy.close();
+    const TDatabaseFileState state = CheckDatabaseFile(copy.fileName());
+    if (state != TDatabaseFileState::Usable)
+        return {state, QString()};
     const QString name = RestoredDatabaseName(Now());
-    if (!QFile::copy(backupFile, ConfigManager->DataFolder() + name))
-        return false;
-    return ConfigManager->WriteString(QStringLiteral("Config"), QStringLiteral("DBName"), name);
+    if (!QFile::rename(copy.fileName(), ConfigManager->DataFolder() + name))
+        return {state, QString()};
+    return {state, name};
 }

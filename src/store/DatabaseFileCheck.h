@@ -2,7 +2,23 @@
 
 #include <QString>
 
-// Whether the file is a database of this program that it could start on: it opens as a
-// database, every table of the program's schema is there, and at least one live user can be
-// read. The file is opened read-only on a connection of its own and never changed.
+// What a file is, seen as a database the program could start on.
+enum class TDatabaseFileState {
+    Usable,       // a database of this program that passes the engine's integrity check
+    CannotRead,   // missing, a folder, or not readable by this user
+    NotADatabase, // not a database file at all, or one without any table
+    OtherProgram, // a database, but some table of the program's schema is missing
+    NoLiveUser,   // the program's tables, but no live user who could log in
+    Damaged,      // a database whose pages fail the integrity check
+};
+
+// Examines the file on a read-only connection of its own and never changes it: it must open
+// as a database, pass "PRAGMA integrity_check", hold every table of the program's schema and
+// at least one live user.
+TDatabaseFileState CheckDatabaseFile(const QString& path);
+
+// Whether the file opens as a database and passes the integrity check, whatever it holds.
+bool IsIntactDatabaseFile(const QString& path);
+
+// CheckDatabaseFile gives Usable.
 bool IsProgramDatabaseFile(const QString& path);

@@ -127,8 +127,10 @@ QStringList ReadSqlScript(const QString& resourcePath)
 
 QStringList SchemaTables()
 {
+    // A statement may begin with comment lines: the words are looked for at the start of any line.
     static const QRegularExpression createTable(QStringLiteral("^CREATE TABLE (\\w+)"),
-                                                QRegularExpression::CaseInsensitiveOption);
+                                                QRegularExpression::CaseInsensitiveOption |
+                                                    QRegularExpression::MultilineOption);
     QStringList tables;
     for (const QString& statement : ReadSqlScript(SchemaScript(TSqlEngine::SQLite))) {
         const QRegularExpressionMatch match = createTable.match(statement);

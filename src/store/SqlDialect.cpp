@@ -164,3 +164,8 @@ QString TSqlDialect::QuoteIdentifier(const QString& name)
         return QLatin1Char('"') + name.toLower() + QLatin1Char('"');
     return QLatin1Char('"') + name + QLatin1Char('"');
 }
+
+QString TSqlDialect::CopyDatabaseInto()
+{
+    return QStringLiteral("VACUUM INTO ?");
+}

@@ -62,6 +62,10 @@ public:
     // ignored: negative when toExpr is the earlier day.
     static QString DayDifference(const QString& fromExpr, const QString& toExpr);
 
+    // Writes a consistent copy of the open database, as one reading transaction sees it, into
+    // the file named by the one bound value, which must be missing or empty.
+    static QString CopyDatabaseInto();
+
     // A column name that is also an SQL word (Count, Password), quoted for use in a statement.
     static QString QuoteIdentifier(const QString& name);
 };

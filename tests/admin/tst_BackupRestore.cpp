@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -27,6 +28,8 @@ const QString BackupFailed = QStringLiteral("Failed to backup, Please try again.
 const QString RestoreDone =
     QStringLiteral("The restore operation has been completed successfully, please restart the application.");
 const QString RestoreFailed = QStringLiteral("Failed to restore, Please try again.");
+const QString BackupExists =
+    QStringLiteral("Failed to backup: a file of that name exists already. Please choose another name.");
 
 QByteArray Contents(const QString& path)
 {
@@ -59,10 +62,49 @@ bool RunOn(const QString& path, const QStringList& statements)
     return ok;
 }
 
+// The first column of the first row of a SELECT on a database file, through a connection of the
+// test's own.
+QString ValueIn(const QString& path, const QString& sql)
+{
+    QString value;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("backup-read"));
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec(sql) && query.next())
+                value = query.value(0).toString();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("backup-read"));
+    return value;
+}
+
+bool OwnerOnly(const QString& path)
+{
+    const QFile::Permissions others =
+        QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    return QFileInfo::exists(path) && (QFile::permissions(path) & others) == QFile::Permissions();
+}
+
 QString ConfiguredDBName(const TTestDatabase& db)
 {
     return TIniFile(db.DataFolder() + QStringLiteral("Config.ini"))
         .ReadString(QStringLiteral("Config"), QStringLiteral("DBName"), QStringLiteral("(none)"));
+}
+
+// Overwrites the first page of the room name index with bytes no page starts with, as a torn
+// write would leave it; the tables themselves still read.
+void DamageIndexPage(const QString& path)
+{
+    const int pageSize = ValueIn(path, "PRAGMA page_size").toInt();
+    const int page = ValueIn(path, "SELECT rootpage FROM sqlite_master WHERE name = 'RoomByName'").toInt();
+    QVERIFY(pageSize > 0 && page > 1);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.seek(qint64(page - 1) * pageSize));
+    file.write(QByteArray(64, '\x7f'));
 }
 
 QStringList DatabaseFiles(const TTestDatabase& db)
@@ -102,8 +144,8 @@ private slots:
 
         QCOMPARE(ui.Texts(TScriptedUi::SaveFile), QStringList{"Quellmoor20240305140709"});
         QCOMPARE(ui.Texts(TScriptedUi::Information), QStringList{BackupDone});
-        QCOMPARE(Contents(chosen), Contents(db.DatabasePath()));
-        QVERIFY(!Contents(chosen).isEmpty());
+        QCOMPARE(ValueIn(chosen, "SELECT Name FROM SysUser"), QString("Admin"));
+        QVERIFY(OwnerOnly(chosen));
         // The program goes on working on its database.
         QVERIFY(FrameManager->LoadUsers()->Count() > 0);
     }
@@ -118,7 +160,7 @@ private slots:
         ui.FileNames = {chosen};
         Commands().BackupDatabase();
 
-        QCOMPARE(ui.Texts(TScriptedUi::Information), QStringList{BackupFailed});
+        QCOMPARE(ui.Texts(TScriptedUi::Information), QStringList{BackupExists});
         QCOMPARE(Contents(chosen), QByteArray("an older backup"));
     }
 
@@ -160,11 +202,15 @@ private slots:
         const QString backup = source.filePath(QStringLiteral("Quellmoor.bak"));
         QVERIFY(QFile::copy(db.DatabasePath(), backup));
         QVERIFY(RunOn(backup, {"UPDATE SysUser SET Phone = 'restored'"}));
+        QVERIFY(QFile::setPermissions(backup, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                  QFile::ReadOther | QFile::WriteOther));
         TScriptedUi ui;
         ui.FileNames = {backup};
         Commands().RestoreDatabase();
 
         QCOMPARE(ui.Texts(TScriptedUi::Information), QStringList{RestoreDone});
+        // The restored database is its owner's alone, whatever the backup file allowed.
+        QVERIFY(OwnerOnly(db.DataFolder() + QStringLiteral("ZDB20240305140709.db")));
         QCOMPARE(ConfiguredDBName(db), QStringLiteral("ZDB20240305140709.db"));
         QCOMPARE(DatabaseFiles(db), (QStringList{"ZDB.db", "ZDB20240305140709.db"}));
         QCOMPARE(Contents(db.DataFolder() + QStringLiteral("ZDB20240305140709.db")), Contents(backup));
@@ -188,8 +234,7 @@ private slots:
         Commands().BackupDatabase();
 
         QCOMPARE(ui.Texts(TScriptedUi::Information), (QStringList{RestoreDone, BackupDone}));
-        QCOMPARE(Contents(backup), Contents(db.DatabasePath()));
-        QVERIFY(Contents(backup) != Contents(restored));
+        QCOMPARE(ValueIn(backup, "SELECT Phone FROM SysUser"), QString("in use"));
     }
 
     void twoRestoresInOneSecondKeepTheFirst()
@@ -214,21 +259,35 @@ private slots:
     void restoreRefusesWhatTheProgramCouldNotStartOn_data()
     {
         // The file is made of the bytes, or is a new database, or a copy of the program's, and
-        // then has the statements run on it.
+        // then has the statements run on it; "damaged" spoils a page of a copy, "folder" and
+        // "missing" name no file.
         QTest::addColumn<QString>("made");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<QString>("message");
+        const QString notADatabase = "Failed to restore: the file is not a database.";
+        const QString otherProgram = "Failed to restore: the file is a database of another program.";
+        const QString noUser = "Failed to restore: the database has no user who could log in.";
         QTest::newRow("text file") << "bytes" << QByteArray("These are my notes, not a database.\n")
-                                   << QStringList();
-        QTest::newRow("empty file") << "bytes" << QByteArray() << QStringList();
+                                   << QStringList() << notADatabase;
+        QTest::newRow("empty file") << "bytes" << QByteArray() << QStringList() << notADatabase;
         QTest::newRow("other database")
-            << "new" << QByteArray() << QStringList{"CREATE TABLE Notes (Text TEXT)"};
+            << "new" << QByteArray() << QStringList{"CREATE TABLE Notes (Text TEXT)"} << otherProgram;
         QTest::newRow("no live user")
-            << "copy" << QByteArray() << QStringList{"UPDATE SysUser SET IsDelete = 1"};
-        QTest::newRow("no users at all") << "copy" << QByteArray() << QStringList{"DELETE FROM SysUser"};
+            << "copy" << QByteArray() << QStringList{"UPDATE SysUser SET IsDelete = 1"} << noUser;
+        QTest::newRow("no users at all")
+            << "copy" << QByteArray() << QStringList{"DELETE FROM SysUser"} << noUser;
         QTest::newRow("a table missing")
-            << "copy" << QByteArray() << QStringList{"DROP TABLE RoomOccupation"};
-        QTest::newRow("user table missing") << "copy" << QByteArray() << QStringList{"DROP TABLE SysUser"};
+            << "copy" << QByteArray() << QStringList{"DROP TABLE RoomOccupation"} << otherProgram;
+        QTest::newRow("user table missing")
+            << "copy" << QByteArray() << QStringList{"DROP TABLE SysUser"} << otherProgram;
+        QTest::newRow("damaged")
+            << "damaged" << QByteArray() << QStringList()
+            << "Failed to restore: the file is damaged; it does not pass the database check.";
+        QTest::newRow("a folder") << "folder" << QByteArray() << QStringList()
+                                  << "Failed to restore: the file cannot be read.";
+        QTest::newRow("missing") << "missing" << QByteArray() << QStringList()
+                                 << "Failed to restore: the file cannot be read.";
     }
 
     void restoreRefusesWhatTheProgramCouldNotStartOn()
@@ -236,21 +295,27 @@ private slots:
         QFETCH(QString, made);
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, statements);
+        QFETCH(QString, message);
         TTestDatabase db;
         QTemporaryDir source;
         const QString backup = source.filePath(QStringLiteral("bad.bak"));
         if (made == QLatin1String("bytes"))
             WriteFile(backup, bytes);
-        else if (made == QLatin1String("copy"))
+        else if (made == QLatin1String("copy") || made == QLatin1String("damaged"))
             QVERIFY(QFile::copy(db.DatabasePath(), backup));
+        else if (made == QLatin1String("folder"))
+            QVERIFY(QDir(source.path()).mkdir(QStringLiteral("bad.bak")));
         if (!statements.isEmpty())
             QVERIFY(RunOn(backup, statements));
+        if (made == QLatin1String("damaged"))
+            DamageIndexPage(backup);
         const QByteArray before = Contents(backup);
         TScriptedUi ui;
         ui.FileNames = {backup};
         Commands().RestoreDatabase();
 
-        QCOMPARE(ui.Texts(TScriptedUi::Information), QStringList{RestoreFailed});
+        QCOMPARE(ui.Texts(TScriptedUi::Information), QStringList{message});
+        QCOMPARE(QDir(db.DataFolder()).entryList({"*.part"}, QDir::Files | QDir::Hidden), QStringList());
         QCOMPARE(DatabaseFiles(db), QStringList{"ZDB.db"});
         QCOMPARE(ConfiguredDBName(db), QStringLiteral("(none)"));
         QCOMPARE(Contents(backup), before);
@@ -309,7 +374,7 @@ private slots:
         const QString restored = ConfiguredDBName(db);
         QVERIFY2(QRegularExpression(QStringLiteral("^ZDB\\d{14}\\.db$")).match(restored).hasMatch(),
                  qPrintable(restored));
-        QCOMPARE(Contents(db.DataFolder() + restored), Contents(db.DatabasePath()));
+        QCOMPARE(Contents(db.DataFolder() + restored), Contents(backup));
         form.hide();
     }
 };

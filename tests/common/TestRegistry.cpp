@@ -9,11 +9,38 @@ std::vector<TTestEntry>& TestRegistry()
     return entries;
 }
 
+std::vector<std::pair<QString, TChildTask>>& ChildTasks()
+{
+    static std::vector<std::pair<QString, TChildTask>> tasks;
+    return tasks;
+}
+
+QStringList ChildTaskArguments(const QString& name, const QStringList& args)
+{
+    return QStringList{QStringLiteral("--child"), name} + args;
+}
+
+namespace {
+
+int RunChildTask(const QStringList& args)
+{
+    for (const auto& task : ChildTasks()) {
+        if (task.first == args.value(2))
+            return task.second(args.mid(3));
+    }
+    qWarning("no child task %s", qPrintable(args.value(2)));
+    return 2;
+}
+
+} // namespace
+
 int RunRegisteredTests(int argc, char** argv)
 {
     QStringList args;
     for (int i = 0; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
+    if (args.value(1) == QLatin1String("--child"))
+        return RunChildTask(args);
     QString only;
     if (args.size() > 1 && !args[1].startsWith('-')) {
         only = args[1];
