@@ -5,6 +5,7 @@
 #include "core/HashClasses.h"
 #include "core/HashStrDSClasses.h"
 #include "core/MainDM.h"
+#include "store/CardDataCipher.h"
 #include "store/GUIDUtils.h"
 #include "store/LookupDSClasses.h"
 #include "store/PasswordUtils.h"
@@ -485,6 +486,12 @@ void TFrameManager::LoadReservations(TReservationList& list, TDateTime fromDate,
     Query(QStringLiteral("Select * From Reservation Where IsDelete = 0 And (BookTime Between ? And ?) "),
           {TSqlDialect::DayStart(fromDate), TSqlDialect::DayEnd(toDate)});
     FillListFromDataSet<TReservation>(list, MainQuery());
+    TCardDataCipher cipher;
+    for (int i = 0; i < list.Count(); ++i) {
+        TReservation& r = *list.Items(i);
+        r.SetCardNo(cipher.Open(r.CardNo()));
+        r.SetSecurityCode(cipher.Open(r.SecurityCode()));
+    }
 }
 
 // A reservation saved over another desk's save (or deletion) since it was opened would undo that
@@ -508,6 +515,10 @@ void TFrameManager::RefuseReservationChangedElsewhere(const TReservation& r)
 
 void TFrameManager::SaveReservation(TReservation& r)
 {
+    // Sealed before anything is changed: without a key nothing is written at all.
+    TCardDataCipher cipher;
+    const QString cardNo = cipher.Seal(r.CardNo());
+    const QString securityCode = cipher.Seal(r.SecurityCode());
     // The check and the write under one write lock: no other desk can save in between.
     TTransaction transaction(*MainDataModule);
     const QString openedAt = r.UpdateTime();
@@ -545,8 +556,8 @@ void TFrameManager::SaveReservation(TReservation& r)
                  Text("PayMethodID", r.PayMethodID()),
                  Text("PayMethod", r.PayMethod()),
                  Text("NameOnCard", r.NameOnCard()),
-                 Text("CardNo", r.CardNo()),
-                 Text("SecurityCode", r.SecurityCode()),
+                 Text("CardNo", cardNo),
+                 Text("SecurityCode", securityCode),
                  Integer("ExpireYear", r.ExpireYear()),
                  Integer("ExpireMonth", r.ExpireMonth()),
                  Text("ReferNo", r.ReferNo()),

@@ -61,7 +61,8 @@ public:
     void SaveLookup(TLookup& lookup);
     void DeleteLookup(const QString& id);
 
-    // Reservations, occupation and queries.
+    // Reservations, occupation and queries. The card number and security code are stored sealed
+    // (TCardDataCipher) and come back opened, or still sealed when the key file is missing.
     void LoadReservations(TReservationList& list, TDateTime fromDate, TDateTime toDate);
     // Refused (EAppError, nothing written) when another desk saved or deleted the reservation
     // after the record's UpdateTime was read.
