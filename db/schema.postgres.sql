@@ -137,7 +137,7 @@ CREATE TABLE RoomOccupation (
 );
 
 -- Covers the room search chart's statement, which reads every night of a range in one go.
-CREATE INDEX OccupationByNight ON RoomOccupation (BookTime, RoomID, GuestName, IsDelete);
+CREATE INDEX OccupationByNight ON RoomOccupation (BookTime, RoomID, GuestName, IsDelete, ReservationID);
 CREATE INDEX OccupationByReservation ON RoomOccupation (ReservationID);
 
 CREATE TABLE NameCount (

@@ -131,7 +131,7 @@ CREATE TABLE RoomOccupation (
 );
 
 -- Covers the room search chart's statement, which reads every night of a range in one go.
-CREATE INDEX OccupationByNight ON RoomOccupation (BookTime, RoomID, GuestName, IsDelete);
+CREATE INDEX OccupationByNight ON RoomOccupation (BookTime, RoomID, GuestName, IsDelete, ReservationID);
 CREATE INDEX OccupationByReservation ON RoomOccupation (ReservationID);
 -- A room is held by one live reservation per night. The program also adds this index when it
 -- connects to a database made without it (unless double bookings stored earlier prevent it).

@@ -124,3 +124,10 @@ void TExportForm::btnCancelClick()
 {
     done(mrCancel);
 }
+
+void ShowExportForm(QWidget* owner, TGridView* grid)
+{
+    TExportForm form(owner);
+    form.BindGrid(grid);
+    RunModal(form);
+}

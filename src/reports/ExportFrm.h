@@ -38,6 +38,10 @@ private:
     TGridView* FGrid = nullptr;
 };
 
+// The export chooser for the grid, owned by the owner, run modally and freed: what the export
+// picture and export command of every section do.
+void ShowExportForm(QWidget* owner, TGridView* grid);
+
 // Ask for a file name in the save dialog (owned by the owner, else by the grid's window) and
 // write the grid as shown to it, its extension forced to .xls, .html or .txt. Nothing is written
 // when the user cancels. Write errors are raised (EAppError) to the caller.

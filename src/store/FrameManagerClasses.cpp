@@ -129,13 +129,16 @@ bool HasRows(TFrameManager& manager, const QString& sql, const QVariantList& par
 }
 
 // Reads the occupation of every night of the range in one statement and puts each guest name
-// into its room's entry for the night. A night matches only occupation stored at that day's
-// midnight, as an equality test per night would; rows of rooms not in the list (deleted rooms)
-// are read and ignored, which costs less than asking the store to leave them out. Two rows for
-// one room and night (a double booking) show both guests joined with " / ", in the order of their
-// names. The rows come in night order, so the night of the previous row is tried first.
+// into its room's entry for the night, with the booking's reservation and status beside it. A
+// night matches only occupation stored at that day's midnight, as an equality test per night
+// would; rows of rooms not in the list (deleted rooms) are read and ignored, which costs less
+// than asking the store to leave them out. Two rows for one room and night (a double booking)
+// show both guests joined with " / ", in the order of their names, and keep the first one's
+// reservation. The rows come in night order, so the night of the previous row is tried first; a
+// reservation's code and stay are read once, when its first night comes.
 void FillRoomSearchNights(TFrameManager& manager, TRoomSearchList& list, TDateTime firstNight, int nights)
 {
+    enum { GuestName, RoomID, BookTime, ReservationID, Status, Code, CheckInDate, CheckOutDate };
     QHash<QString, int> nightByDay;
     nightByDay.reserve(nights);
     for (int night = 0; night < nights; ++night)
@@ -145,31 +148,51 @@ void FillRoomSearchNights(TFrameManager& manager, TRoomSearchList& list, TDateTi
     roomByID.reserve(list.Count());
     for (int i = list.Count() - 1; i >= 0; --i)
         roomByID.insert(list.Items(i)->ID(), i);
-    std::vector<bool> taken(static_cast<size_t>(list.Count()) * static_cast<size_t>(nights), false);
 
-    manager.Query(QStringLiteral("Select GuestName, RoomID, BookTime From RoomOccupation Where IsDelete = 0 "
-                                 "And BookTime >= ? And BookTime <= ? Order By BookTime, RoomID, GuestName "),
-                  {TSqlDialect::DayValue(firstNight), TSqlDialect::DayValue(firstNight + nights - 1)});
+    manager.Query(
+        QStringLiteral(
+            "Select RoomOccupation.GuestName, RoomOccupation.RoomID, RoomOccupation.BookTime, "
+            "RoomOccupation.ReservationID, Reservation.Status, Reservation.Code, "
+            "Reservation.CheckInDate, Reservation.CheckOutDate "
+            "From RoomOccupation Left Join Reservation On Reservation.ID = RoomOccupation.ReservationID "
+            "Where RoomOccupation.IsDelete = 0 And RoomOccupation.BookTime >= ? "
+            "And RoomOccupation.BookTime <= ? "
+            "Order By RoomOccupation.BookTime, RoomOccupation.RoomID, RoomOccupation.GuestName "),
+        {TSqlDialect::DayValue(firstNight), TSqlDialect::DayValue(firstNight + nights - 1)});
     TDataSet& rows = manager.MainQuery();
+    QHash<QString, TRoomSearchReservation>& reservations = list.Reservations();
     QString day;
     int night = -1;
     for (rows.First(); !rows.Eof(); rows.Next()) {
         // A midnight reads as the day alone, whatever the engine keeps.
-        const QString rowDay = rows.AsDateText(2);
+        const QString rowDay = rows.AsDateText(BookTime);
         if (rowDay != day) {
             day = rowDay;
             night = nightByDay.value(day, -1);
         }
         if (night < 0)
             continue;
-        const auto room = roomByID.constFind(rows.AsString(1));
+        const auto room = roomByID.constFind(rows.AsString(RoomID));
         if (room == roomByID.constEnd())
             continue;
-        const size_t cell =
-            static_cast<size_t>(*room) * static_cast<size_t>(nights) + static_cast<size_t>(night);
-        QString& entry = list.Items(*room)->Days()[night];
-        entry = taken[cell] ? entry + QStringLiteral(" / ") + rows.AsString(0) : rows.AsString(0);
-        taken[cell] = true;
+        TRoomSearch& row = *list.Items(*room);
+        QString& entry = row.Days()[night];
+        TRoomSearchNight& booking = row.Nights()[night];
+        if (booking.BookingCount++ > 0) {
+            entry += QStringLiteral(" / ") + rows.AsString(GuestName);
+            continue;
+        }
+        entry = rows.AsString(GuestName);
+        auto known = reservations.find(rows.AsString(ReservationID));
+        if (known == reservations.end())
+            known = reservations.insert(
+                rows.AsString(ReservationID),
+                {rows.AsString(Code), rows.AsDateText(CheckInDate), rows.AsDateText(CheckOutDate)});
+        // The key shares its characters with every night of the reservation.
+        booking.ReservationID = known.key();
+        // An occupation row whose reservation is gone has no status.
+        const QString status = rows.AsString(Status);
+        booking.Status = status.isEmpty() ? -1 : status.toInt();
     }
 }
 
@@ -494,6 +517,17 @@ void TFrameManager::LoadReservations(TReservationList& list, TDateTime fromDate,
     }
 }
 
+bool TFrameManager::LoadReservation(TReservation& reservation, const QString& id)
+{
+    Query(QStringLiteral("Select * From Reservation Where IsDelete = 0 And ID = ?"), {TextValue(id)});
+    TDataSet& rows = MainQuery();
+    rows.First();
+    if (rows.Eof())
+        return false;
+    reservation.LoadFromDataSet(rows);
+    return true;
+}
+
 // A reservation saved over another desk's save (or deletion) since it was opened would undo that
 // desk's work without a word: its stored UpdateTime must still be the one the record was
 // opened with.
@@ -753,6 +787,7 @@ void TFrameManager::LoadRooms(TRoomList& list, const QString& filter, const QStr
 void TFrameManager::LoadRoomSearch(TRoomSearchList& list, TDateTime startDate, TDateTime endDate)
 {
     list.Clear();
+    list.Reservations().clear();
     if (endDate < startDate)
         return;
     const int nights = static_cast<int>(std::trunc(endDate - startDate)) + 1;
@@ -767,6 +802,7 @@ void TFrameManager::LoadRoomSearch(TRoomSearchList& list, TDateTime startDate, T
         room->SetRoomTypeID(rooms.FieldAsString(QStringLiteral("RoomTypeID")));
         room->SetRoomType(rooms.FieldAsString(QStringLiteral("RoomType")));
         room->Days().fill(QString(), nights);
+        room->Nights().resize(nights);
         list.Add(room.release());
     }
     FillRoomSearchNights(*this, list, WholeDay(startDate), nights);

@@ -64,6 +64,9 @@ public:
     // Reservations, occupation and queries. The card number and security code are stored sealed
     // (TCardDataCipher) and come back opened, or still sealed when the key file is missing.
     void LoadReservations(TReservationList& list, TDateTime fromDate, TDateTime toDate);
+    // The live reservation with the ID into the record; false (the record untouched) when there
+    // is none.
+    bool LoadReservation(TReservation& reservation, const QString& id);
     // Refused (EAppError, nothing written) when another desk saved or deleted the reservation
     // after the record's UpdateTime was read.
     void SaveReservation(TReservation& reservation);

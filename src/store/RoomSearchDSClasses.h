@@ -4,7 +4,25 @@
 #include "store/ListClasses.h"
 #include "store/RecordFields.h"
 
+#include <QHash>
 #include <QStringList>
+#include <QVector>
+
+// The booking behind one occupied night of the chart: the reservation and its status, and how
+// many live bookings hold the room that night (more than one is a double booking, whose guests
+// the night's entry in Days joins with " / "; the reservation is then the first of them).
+struct TRoomSearchNight {
+    QString ReservationID;
+    int Status = -1;
+    int BookingCount = 0;
+};
+
+// What the chart tells about a reservation besides its nights: its code and its stay.
+struct TRoomSearchReservation {
+    QString Code;
+    QString CheckInDate;
+    QString CheckOutDate;
+};
 
 // One row of the room search chart: a room and, for each night of the searched range in date
 // order, the guest who occupies it that night (empty when the room is free).
@@ -22,12 +40,24 @@ public:
     // Entry k stands for the start date of the search plus k days.
     QStringList& Days() { return FDays; }
     const QStringList& Days() const { return FDays; }
+    // Entry k is the booking of night k (no reservation and a count of 0 when the room is free).
+    QVector<TRoomSearchNight>& Nights() { return FNights; }
+    const QVector<TRoomSearchNight>& Nights() const { return FNights; }
 
 private:
     QStringList FDays;
+    QVector<TRoomSearchNight> FNights;
 };
 
-class TRoomSearchList : public TOwningList<TRoomSearch> {};
+class TRoomSearchList : public TOwningList<TRoomSearch> {
+public:
+    // The reservations met on the chart's nights, by ID.
+    QHash<QString, TRoomSearchReservation>& Reservations() { return FReservations; }
+    const QHash<QString, TRoomSearchReservation>& Reservations() const { return FReservations; }
+
+private:
+    QHash<QString, TRoomSearchReservation> FReservations;
+};
 
 // The room search chart: column 0 is the room's name and column k (k >= 1) the guest of the k-th
 // night of the searched range. The number of night columns follows the chart, not the rows, so a

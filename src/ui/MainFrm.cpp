@@ -6,6 +6,7 @@
 #include "admin/PasswordFrm.h"
 #include "admin/ResourceManagerClasses.h"
 #include "core/ConfigManagerClasses.h"
+#include "reports/LeadTimeReportSectionFrm.h"
 #include "setup/LookupEditFrm.h"
 #include "setup/RoomSectionFrm.h"
 #include "setup/RoomTypeSectionFrm.h"
@@ -130,7 +131,7 @@ TMainForm::~TMainForm()
     FreeSections();
 }
 
-// The reservation list, the room search center and the lead time report are still to come.
+// The reservation list and the room search center are still to come.
 TSectionBaseForm* TMainForm::CreateProgramSection(TSectionKind kind)
 {
     switch (kind) {
@@ -138,6 +139,8 @@ TSectionBaseForm* TMainForm::CreateProgramSection(TSectionKind kind)
         return new TRoomTypeSectionForm();
     case TSectionKind::Room:
         return new TRoomSectionForm();
+    case TSectionKind::LeadTimeReport:
+        return new TLeadTimeReportSectionForm();
     case TSectionKind::Admin:
         return new TAdminSectionForm();
     default:

@@ -83,9 +83,7 @@ void TRecordSectionForm::DeleteActionExecute()
 
 void TRecordSectionForm::ExportImageClick()
 {
-    TExportForm form(this);
-    form.BindGrid(MainGrid);
-    RunModal(form);
+    ShowExportForm(this, MainGrid);
 }
 
 // Shutdown goes on whatever happens here; the database is gone by now and is not touched.

@@ -678,6 +678,69 @@ private slots:
         QCOMPARE(list.Count(), 0);
     }
 
+    void loadReservationFindsOnlyALiveOne()
+    {
+        TTestDatabase db;
+        const TRoom room = SaveTestRoom("101");
+        const TTestBooking live = SaveTestBooking({room}, QDate(2030, 5, 1), QDate(2030, 5, 3), 2, "Ann");
+        const TTestBooking gone = SaveTestBooking({room}, QDate(2030, 6, 1), QDate(2030, 6, 3));
+        FrameManager->DeleteReservation(gone.ID);
+
+        TReservation reservation;
+        QVERIFY(FrameManager->LoadReservation(reservation, live.ID));
+        QCOMPARE(reservation.ID(), live.ID);
+        QCOMPARE(reservation.Status(), 2);
+        QCOMPARE(reservation.CheckInDate(), QString("2030-05-01"));
+
+        TReservation untouched;
+        untouched.SetCode("keep");
+        QVERIFY(!FrameManager->LoadReservation(untouched, gone.ID));
+        QVERIFY(!FrameManager->LoadReservation(untouched, "{NONE}"));
+        QCOMPARE(untouched.Code(), QString("keep"));
+    }
+
+    // Each occupied night names its reservation and that reservation's status; the chart knows
+    // each reservation's code and stay; a double-booked night counts both bookings and keeps the
+    // first guest's reservation; a free night has none.
+    void loadRoomSearchCarriesTheBookingOfEachNight()
+    {
+        TTestDatabase db;
+        const QDate base(2030, 5, 1);
+        const TRoom room = SaveTestRoom("101");
+        DropOccupationIndex();
+        const TTestBooking ann = SaveTestBooking({room}, base, base.addDays(2), 2, "Ann");
+        const QString bo = SaveUncheckedBooking({room}, base.addDays(1), base.addDays(3), 0, "Bo");
+        db.Exec("Update Reservation Set Code = ? Where ID = ?", {"203005010001", ann.ID});
+        // Occupation whose reservation no longer exists.
+        db.Insert("RoomOccupation", {{"RoomID", room.ID()},
+                                     {"BookTime", "2030-05-04 00:00:00"},
+                                     {"ReservationID", "{GONE}"},
+                                     {"GuestName", "Orphan"},
+                                     {"IsDelete", 0}});
+
+        TRoomSearchList list;
+        FrameManager->LoadRoomSearch(list, Day(base), Day(base.addDays(4)));
+        QCOMPARE(list.Count(), 1);
+        const TRoomSearch& row = *list.Items(0);
+        QCOMPARE(row.Days(), QStringList({"Ann", "Ann / Bo", "Bo", "Orphan", ""}));
+        QStringList nights;
+        for (const TRoomSearchNight& night : row.Nights())
+            nights << QStringLiteral("%1 %2 %3")
+                          .arg(night.ReservationID == ann.ID ? "ann"
+                               : night.ReservationID == bo   ? "bo"
+                                                             : night.ReservationID)
+                          .arg(night.Status)
+                          .arg(night.BookingCount);
+        QCOMPARE(nights, QStringList({"ann 2 1", "ann 2 2", "bo 0 1", "{GONE} -1 1", " -1 0"}));
+        const TRoomSearchReservation stay = list.Reservations().value(ann.ID);
+        QCOMPARE(stay.Code, QString("203005010001"));
+        QCOMPARE(stay.CheckInDate, QString("2030-05-01"));
+        QCOMPARE(stay.CheckOutDate, QString("2030-05-03"));
+
+        FrameManager->LoadRoomSearch(list, Day(base.addDays(4)), Day(base.addDays(4)));
+        QVERIFY(list.Reservations().isEmpty());
+    }
+
     void loadRoomSearchAgreesWithTheNightByNightReading()
     {
         TTestDatabase db;

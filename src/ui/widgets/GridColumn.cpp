@@ -13,6 +13,14 @@ void TGridColumn::SetCaption(const QString& caption)
     Changed();
 }
 
+void TGridColumn::SetSubCaption(const QString& subCaption)
+{
+    if (subCaption == FSubCaption)
+        return;
+    FSubCaption = subCaption;
+    FView->ColumnHeaderChanged(*this);
+}
+
 int TGridColumn::Width() const
 {
     return FView->ColumnDisplayWidth(*this);

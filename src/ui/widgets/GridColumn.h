@@ -18,6 +18,10 @@ public:
 
     const QString& Caption() const { return FCaption; }
     void SetCaption(const QString& caption);
+    // A second header line under the caption (a weekday, a month); only the caption is exported,
+    // grouped by or looked up.
+    const QString& SubCaption() const { return FSubCaption; }
+    void SetSubCaption(const QString& subCaption);
 
     // Width in pixels: what the screen shows while the column is visible, else the width it
     // will get back when shown again. While the columns fill the grid's width it is the width the
@@ -55,6 +59,7 @@ private:
     int FIdentity;
     QString FName;
     QString FCaption;
+    QString FSubCaption;
     int FWidth = 64;
     bool FVisible = true;
     Qt::Alignment FAlignment = Qt::AlignLeft | Qt::AlignVCenter;

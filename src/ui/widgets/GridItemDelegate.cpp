@@ -25,6 +25,9 @@ QColor TGridItemDelegate::BackgroundColor(const QStyleOptionViewItem& option, co
         return FLook.Selection;
     if (index.data(IsGroupRowRole).toBool())
         return FLook.GroupRow;
+    const QVariant own = index.data(Qt::BackgroundRole);
+    if (own.isValid() && own.value<QColor>().isValid())
+        return own.value<QColor>();
     return index.row() % 2 == 0 ? FLook.EvenRow : FLook.OddRow;
 }
 

@@ -490,6 +490,23 @@ void TGridRowsModel::SetBoldCellCallback(std::function<bool(int, int)> callback)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
+void TGridRowsModel::SetCellColorCallback(std::function<QColor(int, int)> callback)
+{
+    FCellColor = std::move(callback);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+void TGridRowsModel::SetCellHintCallback(std::function<QString(int, int)> callback)
+{
+    FCellHint = std::move(callback);
+}
+
+void TGridRowsModel::ColumnHeaderChanged(int column)
+{
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
 void TGridRowsModel::ColumnsAppended(int first, int last)
 {
     beginInsertColumns(QModelIndex(), first, last);
@@ -544,6 +561,10 @@ QVariant TGridRowsModel::data(const QModelIndex& index, int role) const
         return IsExpanded(row);
     case BoldRole:
         return record < 0 || (FBoldCell && FBoldCell(record, index.column()));
+    case Qt::BackgroundRole:
+        return record >= 0 && FCellColor ? QVariant(FCellColor(record, index.column())) : QVariant();
+    case Qt::ToolTipRole:
+        return record >= 0 && FCellHint ? QVariant(FCellHint(record, index.column())) : QVariant();
     case Qt::CheckStateRole:
         if (record >= 0 && column && column->CheckBox())
             return int(Value(record, index.column()).toInt() == 1 ? Qt::Checked : Qt::Unchecked);
@@ -563,7 +584,8 @@ QVariant TGridRowsModel::headerData(int section, Qt::Orientation orientation, in
     if (!column)
         return QAbstractTableModel::headerData(section, orientation, role);
     if (role == Qt::DisplayRole)
-        return column->Caption();
+        return column->SubCaption().isEmpty() ? column->Caption()
+                                              : column->Caption() + QLatin1Char('\n') + column->SubCaption();
     if (role == Qt::TextAlignmentRole)
         return int(Qt::AlignLeft | Qt::AlignVCenter);
     return {};

@@ -3,6 +3,7 @@
 #include "ui/widgets/GridColumn.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QHash>
 #include <QPointer>
 #include <QSet>
@@ -86,11 +87,16 @@ public:
     QString CellText(int record, int column) const;
 
     void SetBoldCellCallback(std::function<bool(int record, int column)> callback);
+    // Answered as Qt::BackgroundRole and Qt::ToolTipRole of data rows.
+    void SetCellColorCallback(std::function<QColor(int record, int column)> callback);
+    void SetCellHintCallback(std::function<QString(int record, int column)> callback);
 
     // The view's column list changed: columns appended or removed at the end, or their look.
     void ColumnsAppended(int first, int last);
     void ColumnsRemoved(int first, int last);
     void ColumnLookChanged(int column);
+    // Only the column's header text changed.
+    void ColumnHeaderChanged(int column);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -153,6 +159,8 @@ private:
     QSet<QString> FExpandedKeys;
     QVector<TGridSummaryItem> FSummaries;
     std::function<bool(int, int)> FBoldCell;
+    std::function<QColor(int, int)> FCellColor;
+    std::function<QString(int, int)> FCellHint;
 
     QVector<int> FOrder;                      // record indexes in displayed order, all groups expanded
     TLayout FLayout;                          // the rows shown, groups collapsed as the user left them

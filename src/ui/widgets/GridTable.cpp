@@ -67,6 +67,9 @@ QString TGridTable::CellHint(const QPoint& viewportPos) const
     const QModelIndex index = indexAt(viewportPos);
     if (!index.isValid() || index.data(IsGroupRowRole).toBool())
         return {};
+    const QString own = index.data(Qt::ToolTipRole).toString();
+    if (!own.isEmpty())
+        return own;
     const QString text = index.data(Qt::DisplayRole).toString();
     if (text.isEmpty())
         return {};
@@ -221,7 +224,7 @@ void TGridTable::mouseDoubleClickEvent(QMouseEvent* event)
             ToggleGroup(index.row());
         return;
     }
-    emit RowDoubleClicked(index.isValid() ? index.row() : -1);
+    emit CellDoubleClicked(index.isValid() ? index.row() : -1, index.isValid() ? index.column() : -1);
 }
 
 void TGridTable::paintEvent(QPaintEvent* event)

@@ -25,7 +25,8 @@ public:
 
     bool CellHints() const { return FCellHints; }
     void SetCellHints(bool on) { FCellHints = on; }
-    // The hint for the cell under a viewport point: its full text when the cell cuts it off.
+    // The hint for the cell under a viewport point: the cell's own hint, else its full text when
+    // the cell cuts it off.
     QString CellHint(const QPoint& viewportPos) const;
 
     // Enter on a data row is reported (RowActivated) instead of going to the window's default
@@ -49,8 +50,8 @@ public:
 signals:
     // Enter on a row, when EnterActivates.
     void RowActivated(int row);
-    // A double-click anywhere in the rows area; -1 when not on a row.
-    void RowDoubleClicked(int row);
+    // A double-click anywhere in the rows area; -1 when not on a row (or not in a column).
+    void CellDoubleClicked(int row, int column);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -81,11 +81,15 @@ void TGridView::ConnectParts()
             [this] { NotifyFocusedRecord(); });
     connect(FTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TGridView::SelectionChanged);
-    connect(FTable, &TGridTable::RowDoubleClicked, this,
-            [this](int row) { emit RowDoubleClicked(RecordAtRow(row)); });
+    connect(FTable, &TGridTable::CellDoubleClicked, this, [this](int row, int column) {
+        emit RowDoubleClicked(RecordAtRow(row));
+        emit CellDoubleClicked(RecordAtRow(row), column);
+    });
     connect(FTable, &TGridTable::RowActivated, this, [this](int row) {
-        if (!IsGroupRow(row))
-            emit RowDoubleClicked(RecordAtRow(row));
+        if (IsGroupRow(row))
+            return;
+        emit RowDoubleClicked(RecordAtRow(row));
+        emit CellDoubleClicked(RecordAtRow(row), FTable->currentIndex().column());
     });
     FTable->viewport()->installEventFilter(this);
 }
@@ -229,6 +233,11 @@ void TGridView::ColumnLookChanged(const TGridColumn& column)
 {
     FRows->ColumnLookChanged(column.Identity());
     FGroupByBox->update();
+}
+
+void TGridView::ColumnHeaderChanged(const TGridColumn& column)
+{
+    FRows->ColumnHeaderChanged(column.Identity());
 }
 
 void TGridView::SetSectionWidth(int column, int width)
@@ -417,6 +426,16 @@ void TGridView::SetKeyHandler(std::function<bool(QKeyEvent*)> handler)
 void TGridView::SetBoldCellCallback(std::function<bool(int, int)> callback)
 {
     FRows->SetBoldCellCallback(std::move(callback));
+}
+
+void TGridView::SetCellColorCallback(std::function<QColor(int, int)> callback)
+{
+    FRows->SetCellColorCallback(std::move(callback));
+}
+
+void TGridView::SetCellHintCallback(std::function<QString(int, int)> callback)
+{
+    FRows->SetCellHintCallback(std::move(callback));
 }
 
 void TGridView::SetPopupMenu(QMenu* menu)

@@ -92,6 +92,10 @@ public:
     void SetKeyHandler(std::function<bool(QKeyEvent*)> handler);
     // Draws a cell's text bold when it answers true for (record index, column identity).
     void SetBoldCellCallback(std::function<bool(int record, int column)> callback);
+    // A cell's own background (not while selected); an invalid colour keeps the row's stripe.
+    void SetCellColorCallback(std::function<QColor(int record, int column)> callback);
+    // A cell's hint; where it gives none, a cell that cuts its text off shows the full text.
+    void SetCellHintCallback(std::function<QString(int record, int column)> callback);
     // Opened by a right click in the rows.
     void SetPopupMenu(QMenu* menu);
 
@@ -176,6 +180,8 @@ signals:
     void FocusedRecordChanged(int record);
     // A double-click in the rows, or Enter when the grid is set so; -1 when not on a data row.
     void RowDoubleClicked(int record);
+    // The same for the cell: its record (-1 when not on a data row) and column identity.
+    void CellDoubleClicked(int record, int column);
     void SelectionChanged();
 
 protected:
@@ -188,6 +194,7 @@ private:
     void ApplyColumnVisibility(TGridColumn& column);
     int ColumnVisualIndex(const TGridColumn& column) const;
     void ColumnLookChanged(const TGridColumn& column);
+    void ColumnHeaderChanged(const TGridColumn& column);
 
     void ConnectParts();
     void SectionResized(int column, int oldSize, int newSize);

@@ -1,0 +1,285 @@
+#include "reports/LeadTimeReportSectionFrm.h"
+
+#include "reports/ExportFrm.h"
+#include "reports/GridSummaries.h"
+#include "store/FrameManagerClasses.h"
+#include "ui/UiColors.h"
+#include "ui/UiUtils.h"
+#include "ui/widgets/DateEdit.h"
+#include "ui/widgets/GridTable.h"
+#include "ui/widgets/GridView.h"
+#include "ui/widgets/PickCombo.h"
+
+#include <QAction>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QCursor>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const QString CountFormat = QStringLiteral(",0");
+const QString ReservationsFormat = QStringLiteral(",0 Reservation(s)");
+const int ChartWidth = 360;
+
+// The date field items: caption name, default text, and the column the report filters on.
+struct TDateField {
+    const char* CaptionName;
+    const char* Text;
+    const char* Expression;
+};
+const TDateField DateFields[] = {
+    {"BookDate", "Book Date", "Reservation.BookTime"},
+    {"CheckInDate", "CheckIn Date", "Reservation.CheckInDate"},
+    {"CheckOutDate", "CheckOut Date", "Reservation.CheckOutDate"},
+};
+
+// Lead time and count of each report row, in lead-time order.
+std::vector<std::pair<int, int>> CountsByLeadTime(const TReportList& report)
+{
+    std::vector<std::pair<int, int>> counts;
+    counts.reserve(report.Count());
+    for (int i = 0; i < report.Count(); ++i) {
+        const QStringList& values = report.Items(i)->Values();
+        counts.emplace_back(StrToIntOrZero(values.value(0)), StrToIntOrZero(values.value(1)));
+    }
+    std::sort(counts.begin(), counts.end());
+    return counts;
+}
+
+// The lead time of the reservation at a position (0 for the shortest) of all of them, in order.
+int LeadTimeAt(const std::vector<std::pair<int, int>>& counts, int position)
+{
+    for (const auto& [leadTime, count] : counts) {
+        if (position < count)
+            return leadTime;
+        position -= count;
+    }
+    return counts.empty() ? 0 : counts.back().first;
+}
+
+QString Days(double value)
+{
+    return QString::number(value, 'f', 1);
+}
+
+} // namespace
+
+TLeadTimeStatistics LeadTimeStatistics(const TReportList& report)
+{
+    const auto counts = CountsByLeadTime(report);
+    TLeadTimeStatistics statistics;
+    double total = 0;
+    for (const auto& [leadTime, count] : counts) {
+        if (count <= 0)
+            continue;
+        statistics.Reservations += count;
+        total += double(leadTime) * count;
+    }
+    const int n = statistics.Reservations;
+    if (n == 0)
+        return statistics;
+    statistics.Average = total / n;
+    statistics.Median = n % 2 == 1 ? LeadTimeAt(counts, n / 2)
+                                   : (LeadTimeAt(counts, n / 2 - 1) + LeadTimeAt(counts, n / 2)) / 2.0;
+    return statistics;
+}
+
+TLeadTimeReportSectionForm::TLeadTimeReportSectionForm(QWidget* parent)
+    : TDateRangeSectionForm(QStringLiteral("LeadTimeReportSectionForm"),
+                            {TDateRangeKind::Past, QStringLiteral("cbbPeriod"), QString()}, parent)
+{
+    cbbPeriod = cbbPreset;
+    cbbDateField = new TPickCombo(grpGroups);
+    cbbDateField->setObjectName(QStringLiteral("cbbDateField"));
+    FilterLayout->insertWidget(0, cbbDateField);
+    setTabOrder(cbbDateField, cbbPeriod);
+    SearchOnEnter(cbbDateField);
+
+    ExportExcelAction = new QAction(this);
+    ExportExcelAction->setObjectName(QStringLiteral("ExportExcelAction"));
+    connect(ExportExcelAction, &QAction::triggered, this,
+            &TLeadTimeReportSectionForm::ExportExcelActionExecute);
+    GridPopupMenu = new QMenu(this);
+    GridPopupMenu->setObjectName(QStringLiteral("GridPopupMenu"));
+    QAction* item = GridPopupMenu->addAction(ExportExcelAction->text());
+    item->setObjectName(QStringLiteral("barExportExcel"));
+    connect(item, &QAction::triggered, ExportExcelAction, &QAction::trigger);
+    connect(ExportExcelAction, &QAction::changed, item,
+            [this, item] { item->setText(ExportExcelAction->text()); });
+
+    colNo = MainGrid->AddColumn(QStringLiteral("colNo"), QStringLiteral("No."));
+    colLeadTime = MainGrid->AddColumn(QStringLiteral("colLeadTime"), QStringLiteral("Lead Time"));
+    colCount = MainGrid->AddColumn(QStringLiteral("colCount"), QStringLiteral("Reservation Num"));
+    BuildChart();
+    InitSection();
+}
+
+TLeadTimeReportSectionForm::~TLeadTimeReportSectionForm()
+{
+    FormDestroy();
+}
+
+void TLeadTimeReportSectionForm::BuildChart()
+{
+    auto* panel = new QWidget(DataPage);
+    panel->setObjectName(QStringLiteral("ChartPanel"));
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(4, 4, 4, 4);
+    lblLeadTimeSummary = new QLabel(panel);
+    lblLeadTimeSummary->setObjectName(QStringLiteral("lblLeadTimeSummary"));
+    lblLeadTimeSummary->setWordWrap(true);
+    LeadTimeChart = new QChartView(new QChart, panel);
+    LeadTimeChart->setObjectName(QStringLiteral("LeadTimeChart"));
+    LeadTimeChart->setRenderHint(QPainter::Antialiasing);
+    LeadTimeChart->chart()->legend()->hide();
+    LeadTimeChart->setMinimumWidth(ChartWidth / 2);
+    layout->addWidget(lblLeadTimeSummary);
+    layout->addWidget(LeadTimeChart, 1);
+    panel->setMinimumWidth(ChartWidth);
+    GridRow->addWidget(panel);
+}
+
+QChart* TLeadTimeReportSectionForm::Chart() const
+{
+    return LeadTimeChart->chart();
+}
+
+void TLeadTimeReportSectionForm::InitSection()
+{
+    ApplyDefaultFont(this);
+    SetTexts();
+    SetupGrid();
+    FillDateFields();
+    SelectPreset(0);
+    FBinding = std::make_unique<TBinding>(MainGrid);
+    DrawChart();
+}
+
+void TLeadTimeReportSectionForm::SetTexts()
+{
+    SetDateRangeCaptions(QStringLiteral("Lead Time Report"));
+    for (TGridColumn* column : {colNo, colLeadTime, colCount})
+        column->SetCaption(ComponentCaption(column->Name(), column->Caption()));
+    // The export command's text is the same in every language.
+    ExportExcelAction->setText(QStringLiteral("&Export..."));
+}
+
+void TLeadTimeReportSectionForm::SetupGrid()
+{
+    MainGrid->Table()->setObjectName(QStringLiteral("GridTable"));
+    MainGrid->SetSelectionMode(TGridSelectionMode::WholeRow);
+    MainGrid->SetColumnAutoWidth(true);
+    MainGrid->SetCellHints(true);
+    MainGrid->SetShowGroupByBox(false);
+    MainGrid->SetShowFooter(true);
+    MainGrid->SetSortingEnabled(true);
+    MainGrid->SetSelectionColor(ColorFromBGR(clGridSelection));
+    MainGrid->SetGridLineColor(ColorFromBGR(clGridSelection));
+    colLeadTime->SetDisplayFormat(CountFormat);
+    colCount->SetDisplayFormat(CountFormat);
+    AddFooterSumSummary(MainGrid, ReservationsFormat, colCount);
+    AddGroupSumSummary(MainGrid, ReservationsFormat, colCount);
+    MainGrid->SetPopupMenu(GridPopupMenu);
+    connect(MainGrid, &TGridView::RowDoubleClicked, this, &TLeadTimeReportSectionForm::GridTableDblClick);
+}
+
+// A CheckIn-Date field's caption is not the report's column expression: the three are mapped.
+void TLeadTimeReportSectionForm::FillDateFields()
+{
+    cbbDateField->clear();
+    for (const TDateField& field : DateFields)
+        cbbDateField->addItem(ComponentCaption(QLatin1String(field.CaptionName), QLatin1String(field.Text)));
+    cbbDateField->SetItemIndex(0);
+}
+
+QString TLeadTimeReportSectionForm::DateFieldExpression() const
+{
+    const int index = qBound(0, cbbDateField->ItemIndex(), int(std::size(DateFields)) - 1);
+    return QLatin1String(DateFields[index].Expression);
+}
+
+void TLeadTimeReportSectionForm::SearchActionExecute()
+{
+    const QString expression = DateFieldExpression();
+    const TDateTime from = edtFrom->DateTime();
+    const TDateTime to = edtTo->DateTime();
+    FBinding->Reload(
+        [&](TReportList& list) { FrameManager->LoadLeadTimeReport(list, expression, from, to); });
+    DrawChart();
+}
+
+QString TLeadTimeReportSectionForm::SummaryText() const
+{
+    const TLeadTimeStatistics statistics = LeadTimeStatistics(FBinding->List());
+    if (statistics.Reservations == 0)
+        return ComponentCaption(QStringLiteral("NoLeadTimes"),
+                                QStringLiteral("No reservations in this period"));
+    return ComponentCaption(QStringLiteral("LeadTimeSummary"),
+                            QStringLiteral("Average lead time: %1 days    Median: %2 days"))
+        .arg(Days(statistics.Average), Days(statistics.Median));
+}
+
+// One bar per lead time, shortest first, whatever order the grid shows the rows in.
+void TLeadTimeReportSectionForm::DrawChart()
+{
+    lblLeadTimeSummary->setText(SummaryText());
+    QChart* chart = Chart();
+    chart->removeAllSeries();
+    for (QAbstractAxis* axis : chart->axes())
+        chart->removeAxis(axis);
+    chart->setTitle(
+        ComponentCaption(QStringLiteral("LeadTimeChart"), QStringLiteral("Reservations per lead time")));
+
+    auto* bars = new QBarSet(ComponentCaption(QStringLiteral("colCount"), QStringLiteral("Reservation Num")));
+    QStringList leadTimes;
+    int highest = 0;
+    for (const auto& [leadTime, count] : CountsByLeadTime(FBinding->List())) {
+        *bars << count;
+        leadTimes << QString::number(leadTime);
+        highest = std::max(highest, count);
+    }
+    auto* series = new QBarSeries;
+    series->setObjectName(QStringLiteral("LeadTimeSeries"));
+    series->append(bars);
+    chart->addSeries(series);
+
+    auto* leadTimeAxis = new QBarCategoryAxis;
+    leadTimeAxis->append(leadTimes);
+    leadTimeAxis->setTitleText(
+        ComponentCaption(QStringLiteral("LeadTimeAxis"), QStringLiteral("Lead time (days)")));
+    auto* countAxis = new QValueAxis;
+    countAxis->setRange(0, std::max(1, highest));
+    countAxis->setLabelFormat(QStringLiteral("%d"));
+    countAxis->setTickCount(std::min(std::max(2, highest + 1), 6));
+    countAxis->setTitleText(ComponentCaption(QStringLiteral("CountAxis"), QStringLiteral("Reservations")));
+    chart->addAxis(leadTimeAxis, Qt::AlignBottom);
+    chart->addAxis(countAxis, Qt::AlignLeft);
+    series->attachAxis(leadTimeAxis);
+    series->attachAxis(countAxis);
+}
+
+void TLeadTimeReportSectionForm::ExportExcelActionExecute()
+{
+    ShowExportForm(this, MainGrid);
+}
+
+void TLeadTimeReportSectionForm::GridTableDblClick()
+{
+    GridPopupMenu->popup(QCursor::pos());
+}
+
+void TLeadTimeReportSectionForm::FormDestroy()
+{
+    FBinding.reset();
+}

@@ -1,0 +1,159 @@
+#include "ui/DateRangeSectionFrm.h"
+
+#include "ui/UiUtils.h"
+#include "ui/widgets/DateEdit.h"
+#include "ui/widgets/GridView.h"
+#include "ui/widgets/PickCombo.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const int FilterPanelWidth = 180;
+
+template <typename T> T* Named(T* object, const QString& name)
+{
+    object->setObjectName(name);
+    return object;
+}
+
+bool IsSearchKey(const QKeyEvent* key)
+{
+    return key->key() == Qt::Key_F5 && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+bool IsEnter(const QKeyEvent* key)
+{
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+} // namespace
+
+TDateRangeSectionForm::TDateRangeSectionForm(const QString& windowName, const TDateRangeSectionParts& parts,
+                                             QWidget* parent)
+    : TSectionBaseForm(windowName, parent), FKind(parts.Kind)
+{
+    SearchAction = Named(new QAction(this), QStringLiteral("SearchAction"));
+    // Shown, not registered: the key is caught below while the focus is inside the section, as a
+    // registered shortcut would clash with the main window's F5.
+    SearchAction->setShortcut(QKeySequence(Qt::Key_F5));
+    connect(SearchAction, &QAction::triggered, this, &TDateRangeSectionForm::SearchActionExecute);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    CaptionSplitter = Named(new QSplitter(Qt::Horizontal, this), QStringLiteral("CaptionSplitter"));
+    layout->addWidget(CaptionSplitter);
+    BuildFilterPanel(parts);
+    BuildDataPage();
+    CaptionSplitter->setStretchFactor(1, 1);
+    CaptionSplitter->setSizes({FilterPanelWidth, 600});
+    ConnectDateRange(parts.Kind, cbbPreset, edtFrom, edtTo);
+}
+
+void TDateRangeSectionForm::BuildFilterPanel(const TDateRangeSectionParts& parts)
+{
+    LeftPanel = Named(new QWidget(CaptionSplitter), QStringLiteral("LeftPanel"));
+    CaptionSplitter->addWidget(LeftPanel);
+    auto* outer = new QVBoxLayout(LeftPanel);
+    outer->setContentsMargins(0, 0, 0, 0);
+    grpGroups = Named(new QGroupBox(LeftPanel), QStringLiteral("grpGroups"));
+    FilterLayout = new QVBoxLayout(grpGroups);
+    if (!parts.PresetLabelName.isEmpty())
+        lblPreset = Named(new QLabel(grpGroups), parts.PresetLabelName);
+    cbbPreset = Named(new TPickCombo(grpGroups), parts.PresetName);
+    lblFrom = Named(new QLabel(grpGroups), QStringLiteral("lblFrom"));
+    edtFrom = Named(new TDateEdit(grpGroups), QStringLiteral("edtFrom"));
+    lblTo = Named(new QLabel(grpGroups), QStringLiteral("lblTo"));
+    edtTo = Named(new TDateEdit(grpGroups), QStringLiteral("edtTo"));
+    cxButton1 = Named(new QPushButton(grpGroups), QStringLiteral("cxButton1"));
+    cxButton1->setAutoDefault(false);
+    BindButtonToAction(cxButton1, SearchAction);
+    if (lblPreset) {
+        lblPreset->setBuddy(cbbPreset);
+        FilterLayout->addWidget(lblPreset);
+    }
+    lblFrom->setBuddy(edtFrom);
+    lblTo->setBuddy(edtTo);
+    for (QWidget* control :
+         {static_cast<QWidget*>(cbbPreset), static_cast<QWidget*>(lblFrom), static_cast<QWidget*>(edtFrom),
+          static_cast<QWidget*>(lblTo), static_cast<QWidget*>(edtTo)})
+        FilterLayout->addWidget(control);
+    FilterLayout->addWidget(cxButton1, 0, Qt::AlignRight);
+    outer->addWidget(grpGroups);
+    outer->addStretch(1);
+}
+
+void TDateRangeSectionForm::BuildDataPage()
+{
+    MainPages = Named(new QTabWidget(CaptionSplitter), QStringLiteral("MainPages"));
+    CaptionSplitter->addWidget(MainPages);
+    DataPage = Named(new QWidget, QStringLiteral("DataPage"));
+    MainPages->addTab(DataPage, QString());
+    DataLayout = new QVBoxLayout(DataPage);
+    DataLayout->setContentsMargins(0, 0, 0, 0);
+    GridRow = new QHBoxLayout;
+    MainGrid = Named(new TGridView(DataPage), QStringLiteral("MainGrid"));
+    GridRow->addWidget(MainGrid, 1);
+    DataLayout->addLayout(GridRow, 1);
+}
+
+void TDateRangeSectionForm::SetDateRangeCaptions(const QString& groupHeading, const QString& presetLabel)
+{
+    SetCaption(grpGroups, groupHeading);
+    if (lblPreset)
+        SetCaption(lblPreset, presetLabel);
+    SetCaption(lblFrom, QStringLiteral("&From"));
+    SetCaption(lblTo, QStringLiteral("&To"));
+    SetCaption(SearchAction, QStringLiteral("Search(F5)"));
+    SetCaption(DataPage, QStringLiteral("Data"));
+}
+
+void TDateRangeSectionForm::SelectPreset(int index)
+{
+    if (FKind == TDateRangeKind::Past)
+        FillPastDateRanges(cbbPreset);
+    else
+        FillFutureDateRanges(cbbPreset);
+    // Filling selected the first item already; a change of selection applies the preset.
+    cbbPreset->setCurrentIndex(-1);
+    cbbPreset->setCurrentIndex(index);
+}
+
+void TDateRangeSectionForm::SearchOnEnter(QWidget* control)
+{
+    FEnterControls << control;
+    control->installEventFilter(this);
+}
+
+bool TDateRangeSectionForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && FEnterControls.contains(static_cast<QWidget*>(watched)) &&
+        IsEnter(static_cast<QKeyEvent*>(event))) {
+        SearchAction->trigger();
+        return true;
+    }
+    return TSectionBaseForm::eventFilter(watched, event);
+}
+
+// F5 anywhere in the section is the section's own: accepting the override turns it into a key
+// press that comes up to the section instead of reaching the main window's shortcut.
+bool TDateRangeSectionForm::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride && IsSearchKey(static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress && IsSearchKey(static_cast<QKeyEvent*>(event))) {
+        SearchAction->trigger();
+        return true;
+    }
+    return TSectionBaseForm::event(event);
+}
