@@ -104,17 +104,11 @@ public:
         FDataSource.RowChanged(index);
     }
 
-    // Frees the record at the index; the row before it takes the focus, the first row when
-    // there is none.
+    // Frees the record at the index; the row displayed above it takes the focus, the first row
+    // when there is none.
     void RemoveAt(int index)
     {
-        {
-            TGridUpdateLock lock(FGrid);
-            FList.Delete(index);
-            FGrid->FocusPriorRow();
-        }
-        if (SelectedIndex() < 0)
-            FGrid->FocusFirstRow();
+        FGrid->RemoveRecord(index, [&] { FList.Delete(index); });
     }
 
 private:

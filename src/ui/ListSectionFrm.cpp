@@ -170,25 +170,7 @@ void TListSectionForm::UpdateActionStates()
     FActions->UpdateStates(MayChange(), SelectedIndex() != -1);
 }
 
-int TListSectionForm::RowOfSelected() const
+void TListSectionForm::RemoveGridRecord(int index, const std::function<void()>& remove)
 {
-    return MainGrid->RowOfRecord(SelectedIndex());
-}
-
-void TListSectionForm::BeginGridUpdate()
-{
-    MainGrid->BeginUpdate();
-}
-
-void TListSectionForm::EndGridUpdate()
-{
-    MainGrid->EndUpdate();
-}
-
-void TListSectionForm::FocusAfterRemoval(int removedRow)
-{
-    if (removedRow > 0)
-        MainGrid->FocusRow(removedRow - 1);
-    if (MainGrid->SelectedIndex() < 0)
-        MainGrid->FocusFirstRow();
+    MainGrid->RemoveRecord(index, remove);
 }

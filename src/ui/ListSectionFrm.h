@@ -3,6 +3,7 @@
 #include "ui/SectionBaseFrm.h"
 
 #include <QStringList>
+#include <functional>
 
 class QGroupBox;
 class QLabel;
@@ -80,18 +81,13 @@ protected:
     virtual bool MayChange() const;
     virtual void ExportImageClick() = 0;
 
-    // Removes the selected record under a grid update lock with the given operation on the list,
-    // focuses the row before it, or the first row when none is selected afterwards.
+    // Removes the selected record with the given operation on the list; the row displayed above
+    // it takes the focus, the first row when there is none.
     template <typename TRemove> void RemoveSelectedRecord(TRemove removeFromList)
     {
         const int index = SelectedIndex();
-        if (index < 0)
-            return;
-        const int row = RowOfSelected();
-        BeginGridUpdate();
-        removeFromList(index);
-        EndGridUpdate();
-        FocusAfterRemoval(row);
+        if (index >= 0)
+            RemoveGridRecord(index, [&] { removeFromList(index); });
     }
 
 private:
@@ -99,10 +95,7 @@ private:
     QWidget* BuildGridPanel(const TListSectionParts& parts);
     QWidget* BuildButtonPanel(const TListSectionParts& parts, QWidget* parent);
     void ConnectParts();
-    int RowOfSelected() const;
-    void BeginGridUpdate();
-    void EndGridUpdate();
-    void FocusAfterRemoval(int removedRow);
+    void RemoveGridRecord(int index, const std::function<void()>& remove);
 
     TRecordActions* FActions;
 };

@@ -68,6 +68,8 @@ private slots:
     void duplicateNames();
     void systemItemIsNotDeleted();
     void deleteAsksThenRemoves();
+    void deleteFocusesTheRowDisplayedAbove_data();
+    void deleteFocusesTheRowDisplayedAbove();
     void deletingTheLastItemDisablesEditAndDelete();
     void keysActOnTheList();
     void editLookupListRunsTheManager();
@@ -229,6 +231,45 @@ void TestLookupEdit::deleteAsksThenRemoves()
     QCOMPARE(db.Value("Select IsDelete From Lookup Where Name = 'MasterCard'"), QString("1"));
     QCOMPARE(Names(*form), (QStringList{"American Express", "Bank Transfer", "Cash", "Cheque", "Visa"}));
     QCOMPARE(FocusedText(form->Grid(), colName), QString("Cheque"));
+}
+
+// The grid is sorted by name while the list keeps the store's order (Cash, Visa, MasterCard,
+// American Express, Bank Transfer, Cheque): the focus follows what the user sees.
+void TestLookupEdit::deleteFocusesTheRowDisplayedAbove_data()
+{
+    QTest::addColumn<QString>("deleted");
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("Visa") << "Visa"
+                          << "MasterCard";
+    QTest::newRow("the first row") << "American Express"
+                                   << "Bank Transfer";
+    QTest::newRow("MasterCard") << "MasterCard"
+                                << "Cheque";
+    QTest::newRow("Bank Transfer") << "Bank Transfer"
+                                   << "American Express";
+}
+
+void TestLookupEdit::deleteFocusesTheRowDisplayedAbove()
+{
+    QFETCH(QString, deleted);
+    QFETCH(QString, focused);
+    TTestDatabase db;
+    auto form = OpenManager();
+    form->Grid()->FocusRow(RowOf(*form, deleted));
+
+    TScriptedUi ui;
+    ui.Answers = {true, true};
+    form->DeleteActionExecute();
+    QCOMPARE(FocusedText(form->Grid(), colName), focused);
+
+    // A second Delete removes the row the user now sees focused, and nothing else.
+    form->DeleteActionExecute();
+    QStringList left = SeededNames;
+    left.removeOne(deleted);
+    left.removeOne(focused);
+    QCOMPARE(Names(*form), left);
+    QCOMPARE(db.Count("Lookup", "IsDelete = 1 And Name In (?, ?)", {deleted, focused}), 2);
+    QCOMPARE(db.Count("Lookup", "IsDelete = 1"), 2);
 }
 
 void TestLookupEdit::deletingTheLastItemDisablesEditAndDelete()

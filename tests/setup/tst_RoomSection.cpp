@@ -64,6 +64,8 @@ private slots:
     void duplicateNames();
     void deleteAsksAndFocusesThePreviousRow_data();
     void deleteAsksAndFocusesThePreviousRow();
+    void deleteOnASortedGridFocusesTheRowDisplayedAbove_data();
+    void deleteOnASortedGridFocusesTheRowDisplayedAbove();
     void deletingTheOnlyRoomDisablesEditAndDelete();
     void withoutRoleNothingChanges();
     void filter_data();
@@ -308,6 +310,55 @@ void TestRoomSection::deleteAsksAndFocusesThePreviousRow()
     QCOMPARE(FocusedText(section->MainGrid, colName), focused);
     QCOMPARE(db.Count("Room", "IsDelete = 0"), left.size());
     QCOMPARE(db.Count("Room"), 3); // a soft delete
+}
+
+void TestRoomSection::deleteOnASortedGridFocusesTheRowDisplayedAbove_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QString>("deleted");
+    QTest::addColumn<QString>("focused");
+    const int ascending = Qt::AscendingOrder;
+    const int descending = Qt::DescendingOrder;
+    // The rooms are stored C, A, D, B; the grid shows them sorted by name.
+    QTest::newRow("A, first of A B C D") << ascending << "A"
+                                         << "B";
+    QTest::newRow("C of A B C D") << ascending << "C"
+                                  << "B";
+    QTest::newRow("D of A B C D") << ascending << "D"
+                                  << "C";
+    QTest::newRow("A of D C B A") << descending << "A"
+                                  << "B";
+    QTest::newRow("D, first of D C B A") << descending << "D"
+                                         << "C";
+    QTest::newRow("B of D C B A") << descending << "B"
+                                  << "C";
+}
+
+void TestRoomSection::deleteOnASortedGridFocusesTheRowDisplayedAbove()
+{
+    QFETCH(int, order);
+    QFETCH(QString, deleted);
+    QFETCH(QString, focused);
+    TRoomDatabase db;
+    const QString suite = db.AddType("Suite");
+    for (const char* name : {"C", "A", "D", "B"})
+        db.AddRoom(name, suite, "Suite");
+    auto section = ShownSection<TRoomSectionForm>();
+    section->MainGrid->SortByColumn(colName, static_cast<Qt::SortOrder>(order));
+    section->MainGrid->FocusRow(ColumnTexts(section->MainGrid, colName).indexOf(deleted));
+
+    TScriptedUi ui;
+    ui.Answers = {true, true};
+    section->DeleteRecord();
+    QCOMPARE(FocusedText(section->MainGrid, colName), focused);
+    QVERIFY(section->DeleteAction->isEnabled());
+
+    // A second Delete removes the room the user now sees focused.
+    section->DeleteRecord();
+    QCOMPARE(db.Value("Select group_concat(Name, '') From (Select Name From Room Where IsDelete = 1 "
+                      "Order By Name)"),
+             QString(deleted < focused ? deleted + focused : focused + deleted));
+    QCOMPARE(ColumnTexts(section->MainGrid, colName).size(), 2);
 }
 
 void TestRoomSection::deletingTheOnlyRoomDisablesEditAndDelete()

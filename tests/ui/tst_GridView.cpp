@@ -143,6 +143,55 @@ class TGridViewTest : public QObject {
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
 
+    void removingARecordFocusesTheRecordDisplayedAbove_data()
+    {
+        QTest::addColumn<bool>("grouped");
+        QTest::addColumn<QString>("removed");
+        QTest::addColumn<QString>("focused");
+        // By total: R4 -10, R5 40, R1 100, R3 250, R2 1000.5; the list order is R1..R5.
+        QTest::newRow("middle") << false << "R1"
+                                << "R5";
+        QTest::newRow("first shown") << false << "R4"
+                                     << "R5";
+        QTest::newRow("last shown") << false << "R2"
+                                    << "R3";
+        // Grouped by status, groups open: Cancel (R4), Confirmed (R1, R3), ...
+        QTest::newRow("first of a group") << true << "R1"
+                                          << "R4";
+        QTest::newRow("second of a group") << true << "R3"
+                                           << "R1";
+    }
+
+    void removingARecordFocusesTheRecordDisplayedAbove()
+    {
+        QFETCH(bool, grouped);
+        QFETCH(QString, removed);
+        QFETCH(QString, focused);
+        TReservationGrid grid;
+        grid.View.SortByColumn(colTotal, Qt::AscendingOrder);
+        if (grouped) {
+            grid.View.GroupByColumn(colStatus);
+            grid.View.ExpandAllGroups();
+        }
+        const auto recordOf = [&](const QString& code) {
+            for (int i = 0; i < grid.Source.Rows.size(); ++i)
+                if (grid.Source.Rows[i].value(colCode) == code)
+                    return i;
+            return -1;
+        };
+        const int record = recordOf(removed);
+        QVERIFY(grid.View.FocusRecord(record));
+        QSignalSpy followed(&grid.View, &TGridView::FocusedRecordChanged);
+
+        grid.View.RemoveRecord(record, [&] { grid.Source.RemoveAt(record); });
+
+        QCOMPARE(grid.View.DisplayText(grid.View.FocusedRow(), colCode), focused);
+        QCOMPARE(grid.View.SelectedIndex(), recordOf(focused));
+        // A screen that follows the focus hears of the new record only, never of a bystander.
+        QCOMPARE(followed.count(), 1);
+        QCOMPARE(followed.first().first().toInt(), recordOf(focused));
+    }
+
     void movingAColumnKeepsItsIdentityAndValues()
     {
         TReservationGrid grid;

@@ -669,6 +669,44 @@ void TGridView::FocusNextRow()
     FocusRow(row < 0 ? 0 : row + 1);
 }
 
+void TGridView::RemoveRecord(int record, const std::function<void()>& remove)
+{
+    const QVector<int>& order = FRows->RecordsInDisplayOrder();
+    const int position = order.indexOf(record);
+    int above = position > 0 ? order[position - 1] : -1;
+    // The records after the removed one move up one place in the list.
+    if (above > record)
+        --above;
+    FRecordAfterRemoval = above;
+    FRemovalPending = true;
+    // The record that takes the focus may carry the removed one's index: it is told all the same.
+    FNotifiedRecord = NoRecordNotified;
+    BeginUpdate();
+    try {
+        remove();
+    } catch (...) {
+        FRemovalPending = false;
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+    if (IsUpdating())
+        return; // an outer lock is still open: its reset places the focus
+    if (FRemovalPending)
+        FocusAfterRemoval();
+    // A record inside a collapsed group has no row of its own until its group opens.
+    if (above >= 0 && FocusedRecordIndex() != above)
+        FocusRecord(above);
+}
+
+void TGridView::FocusAfterRemoval()
+{
+    FRemovalPending = false;
+    const int row = FRecordAfterRemoval >= 0 ? RowOfRecord(FRecordAfterRemoval) : 0;
+    FocusCell(row >= 0 ? row : 0,
+              FColumnBeforeReset >= 0 ? FColumnBeforeReset : FTable->currentIndex().column());
+}
+
 bool TGridView::IsFirstRowFocused() const
 {
     return RowCount() > 0 && FocusedRow() == 0;
@@ -726,9 +764,15 @@ void TGridView::RememberFocusBeforeReset()
 }
 
 // A reload keeps the focus on the same record index where there still is one (the last record
-// when the list got shorter), as the sections expect after deleting or editing a row.
+// when the list got shorter). After RemoveRecord the focus goes where that chose instead: the
+// old record index would name an unrelated row of a sorted grid.
 void TGridView::RestoreFocusAfterReset()
 {
+    if (FRemovalPending) {
+        FocusAfterRemoval();
+        NotifyFocusedRecord();
+        return;
+    }
     const int count = RecordCount();
     if (FRecordBeforeReset < 0 || count == 0) {
         NotifyFocusedRecord();

@@ -146,6 +146,12 @@ public:
     void FocusLastRow();
     void FocusPriorRow();
     void FocusNextRow();
+    // Takes a record out through remove (which deletes it from the list the data source shows)
+    // under the update lock, then focuses the record that was displayed just above it in the
+    // grid's current order, or the first row when it was displayed first. The rows above a
+    // removed row keep their places, so the focus visibly steps up one row and a second Delete
+    // acts on the row the user sees focused.
+    void RemoveRecord(int record, const std::function<void()>& remove);
     bool IsFirstRowFocused() const;
     bool IsLastRowFocused() const;
     // Records with a selected cell, in displayed order.
@@ -204,6 +210,7 @@ private:
     void FocusCell(int row, int column);
     void RememberFocusBeforeReset();
     void RestoreFocusAfterReset();
+    void FocusAfterRemoval();
     void NotifyFocusedRecord();
     void ApplyGrouping(const QVector<int>& columns);
 
@@ -222,7 +229,12 @@ private:
     bool FAutoWidth = false;
     bool FApplyingWidths = false;
     int FLockCount = 0;
+    static constexpr int NoRecordNotified = -2;
     int FNotifiedRecord = -1;
     int FRecordBeforeReset = -1;
     int FColumnBeforeReset = -1;
+    // Where the reset that follows RemoveRecord puts the focus: the record (numbered as after the
+    // removal), or the first row for -1.
+    bool FRemovalPending = false;
+    int FRecordAfterRemoval = -1;
 };
