@@ -106,6 +106,7 @@ void TLookupEditForm::BindLookupKind(int kind, const QString& title, const QStri
     ui->lblCaption->setFont(captionFont);
     SetupGrid(nameHeader);
     setWindowTitle(title);
+    KeepTitleVisible(this);
     ui->lblCaption->setText(title);
     FKind = kind;
     FBinding = std::make_unique<TBinding>(ui->cxGrid1);

@@ -177,7 +177,11 @@ void TestRoomTypeSection::typeInUseIsNotDeleted()
     section->DeleteRecord();
 
     QCOMPARE(ui.Texts(TScriptedUi::Question), QStringList{"Are you sure you want to delete this room type?"});
-    QCOMPARE(ui.Texts(TScriptedUi::Information), QStringList()); // a refusal is silent
+    QCOMPARE(ui.Texts(TScriptedUi::Information),
+             deleted ? QStringList()
+                     : QStringList{"This room type is in use by rooms and cannot be deleted."});
+    if (!deleted)
+        QCOMPARE(ui.Asked.last().Owner, section.get());
     QCOMPARE(db.Value("Select IsDelete From RoomType Where ID = ?", {id}),
              deleted ? QString("1") : QString("0"));
     QCOMPARE(Names(*section), deleted ? QStringList{"Double"} : (QStringList{"Double", "Suite"}));
