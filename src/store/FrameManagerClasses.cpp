@@ -6,6 +6,7 @@
 #include "core/HashStrDSClasses.h"
 #include "core/MainDM.h"
 #include "store/CardDataCipher.h"
+#include "store/DatabaseFileCheck.h"
 #include "store/GUIDUtils.h"
 #include "store/LookupDSClasses.h"
 #include "store/PasswordUtils.h"
@@ -233,12 +234,30 @@ TFrameManager::TFrameManager()
     MainDataModule->Connect();
     try {
         LoadUsers();
+    } catch (const EDatabaseError&) {
+        MainDataModule->Disconnect();
+        // A server says why in its own words; a database file is looked at to tell the user.
+        if (MainDataModule->IsServerDatabase())
+            throw;
+        throw EDatabaseError(StartupErrorText());
+    }
+    try {
         LoadCaptions();
         EnsureOccupationIndex();
     } catch (...) {
         MainDataModule->Disconnect();
         throw;
     }
+}
+
+// "database error" stays the first line; under it the file and what is wrong with it, so that
+// the user can act.
+QString TFrameManager::StartupErrorText() const
+{
+    const QString path = MainDataModule->ConnectedDatabasePath();
+    const QString problem = DatabaseFileStateText(CheckDatabaseFile(path), path);
+    const QString first = QStringLiteral("database error");
+    return problem.isEmpty() ? first : first + QLatin1Char('\n') + problem;
 }
 
 TFrameManager::~TFrameManager()

@@ -28,7 +28,8 @@ class TReportList;
 class TFrameManager {
 public:
     // Connects through MainDataModule, loads the live users ("database error" when there is
-    // none) and the captions of the configured language.
+    // none, with a second line naming the database file and what is wrong with it) and the
+    // captions of the configured language.
     TFrameManager();
     virtual ~TFrameManager();
 
@@ -102,6 +103,7 @@ private:
                             TDateTime checkIn, TDateTime checkOut);
     void RefuseNightsTaken(const TReservationRoomGuest& line, TDateTime checkIn, TDateTime checkOut);
     void UpgradeStoredPassword(TSysUser& user, const QString& password);
+    QString StartupErrorText() const;
 
     std::unique_ptr<TSysUser> FCurrentUser;
     std::unique_ptr<TSysUserList> FUsers;

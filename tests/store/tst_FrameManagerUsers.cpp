@@ -51,7 +51,7 @@ private slots:
             db.StartFrameManager();
             QFAIL("the data manager started without a live user");
         } catch (const EAppError& e) {
-            QCOMPARE(e.Message(), QStringLiteral("database error"));
+            QCOMPARE(e.Message().section('\n', 0, 0), QStringLiteral("database error"));
         }
         QVERIFY(FrameManager == nullptr);
     }
