@@ -91,6 +91,8 @@ void TLookupEditForm::SetupGrid(const QString& nameHeader)
     TGridView* grid = ui->cxGrid1;
     grid->SetSelectionMode(TGridSelectionMode::WholeRow);
     grid->SetShowGroupByBox(false);
+    // Like every other list: the columns share the grid's width instead of cutting the names.
+    grid->SetColumnAutoWidth(true);
     grid->AddColumn(QStringLiteral("colName"), nameHeader);
     grid->AddColumn(QStringLiteral("colCode"), QStringLiteral("Code"));
     grid->AddColumn(QStringLiteral("colDescription"), QStringLiteral("Description"));

@@ -48,6 +48,8 @@ public:
     bool UserNameExists(const QString& id, const QString& name);
     void SaveUser(TSysUser& user);
     void DeleteUser(const QString& id);
+    // Whether a live, available administrator other than the user with this ID exists.
+    bool OtherAdministratorExists(const QString& id);
 
     // Room types, rooms, lookup items.
     void LoadRoomTypes(TRoomTypeList& list, const QString& filter);
