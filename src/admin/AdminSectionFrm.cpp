@@ -1,11 +1,10 @@
 #include "admin/AdminSectionFrm.h"
 
 #include "store/FrameManagerClasses.h"
+#include "store/SysUserDSClasses.h"
 #include "ui/UiUtils.h"
 
 namespace {
-
-const QString BuiltInAdministratorID = QStringLiteral("{0CB966CE-97FC-4E06-8E42-BC7946880687}");
 
 TRecordSectionSetup AdminSectionSetup()
 {
@@ -46,11 +45,19 @@ void TAdminSectionForm::LoadRecords(TSysUserList& list, const QString& filter)
 
 bool TAdminSectionForm::MayDeleteRecord(const TSysUser& user)
 {
-    if (user.ID() != BuiltInAdministratorID)
-        return true;
-    ShowInfo(this, ComponentCaption(QStringLiteral("SystemUser"),
-                                    QStringLiteral("The system user can not be deleted!")));
-    return false;
+    if (user.ID() == TSysUser::BuiltInAdministratorID()) {
+        ShowInfo(this, ComponentCaption(QStringLiteral("SystemUser"),
+                                        QStringLiteral("The system user can not be deleted!")));
+        return false;
+    }
+    // Someone must still be able to manage rooms, room types and users afterwards.
+    if (user.IsActiveAdministrator() && !FrameManager->OtherAdministratorExists(user.ID())) {
+        ShowInfo(this,
+                 ComponentCaption(QStringLiteral("LastAdministrator"),
+                                  QStringLiteral("The last available administrator can not be deleted!")));
+        return false;
+    }
+    return true;
 }
 
 bool TAdminSectionForm::DeleteRecordFromDatabase(const TSysUser& user)

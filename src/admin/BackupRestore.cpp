@@ -96,6 +96,7 @@ void TBackupRestore::RestoreDatabase()
     case TDatabaseFileState::Usable:
         break;
     case TDatabaseFileState::CannotRead:
+    case TDatabaseFileState::Locked: // the examined copy is the program's own; no one else holds it
         Tell(QStringLiteral("RestoreDBUnreadable"),
              QStringLiteral("Failed to restore: the file cannot be read."));
         return;

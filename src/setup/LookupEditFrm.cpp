@@ -91,6 +91,8 @@ void TLookupEditForm::SetupGrid(const QString& nameHeader)
     TGridView* grid = ui->cxGrid1;
     grid->SetSelectionMode(TGridSelectionMode::WholeRow);
     grid->SetShowGroupByBox(false);
+    // Like every other list: the columns share the grid's width instead of cutting the names.
+    grid->SetColumnAutoWidth(true);
     grid->AddColumn(QStringLiteral("colName"), nameHeader);
     grid->AddColumn(QStringLiteral("colCode"), QStringLiteral("Code"));
     grid->AddColumn(QStringLiteral("colDescription"), QStringLiteral("Description"));
@@ -106,6 +108,7 @@ void TLookupEditForm::BindLookupKind(int kind, const QString& title, const QStri
     ui->lblCaption->setFont(captionFont);
     SetupGrid(nameHeader);
     setWindowTitle(title);
+    KeepTitleVisible(this);
     ui->lblCaption->setText(title);
     FKind = kind;
     FBinding = std::make_unique<TBinding>(ui->cxGrid1);

@@ -86,10 +86,9 @@ void TRoomEditForm::cbbTypePropertiesChange()
     UpdateOkState();
 }
 
-// Blanks count: a name of blanks only can be saved as typed.
 bool TRoomEditForm::CanSave() const
 {
-    return !ui->edtName->text().isEmpty() && !ui->cbbType->Text().isEmpty();
+    return !IsBlank(ui->edtName->text()) && !ui->cbbType->Text().isEmpty();
 }
 
 bool TRoomEditForm::NameExists() const

@@ -37,10 +37,9 @@ void TRoomTypeEditForm::edtNamePropertiesChange()
     UpdateOkState();
 }
 
-// Blanks only still enable OK; such a name is saved empty.
 bool TRoomTypeEditForm::CanSave() const
 {
-    return !ui->edtName->text().isEmpty();
+    return !IsBlank(ui->edtName->text());
 }
 
 bool TRoomTypeEditForm::NameExists() const

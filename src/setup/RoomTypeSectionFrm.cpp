@@ -1,6 +1,7 @@
 #include "setup/RoomTypeSectionFrm.h"
 
 #include "store/FrameManagerClasses.h"
+#include "ui/UiUtils.h"
 
 namespace {
 
@@ -29,8 +30,13 @@ void TRoomTypeSectionForm::LoadRecords(TRoomTypeList& list, const QString& filte
     FrameManager->LoadRoomTypes(list, filter);
 }
 
-// The data manager refuses, silently, while a live room has this type.
+// The data manager refuses while a live room has this type; the user hears why nothing happened.
 bool TRoomTypeSectionForm::DeleteRecordFromDatabase(const TRoomType& roomType)
 {
-    return FrameManager->DeleteRoomType(roomType.ID());
+    if (FrameManager->DeleteRoomType(roomType.ID()))
+        return true;
+    ShowInfo(this,
+             ComponentCaption(QStringLiteral("RoomTypeInUse"),
+                              QStringLiteral("This room type is in use by rooms and cannot be deleted.")));
+    return false;
 }

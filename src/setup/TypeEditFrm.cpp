@@ -44,6 +44,7 @@ void TTypeEditForm::BindLookup(TLookup& lookup, const QString& listTitle)
     } else {
         setWindowTitle(QStringLiteral("Add %1").arg(listTitle));
     }
+    KeepTitleVisible(this);
     ui->btnOK->setEnabled(CanSave());
 }
 

@@ -5,12 +5,24 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
 #include <QUuid>
 #include <functional>
 
 namespace {
+
+// SQLite's primary result codes, as the driver reports them.
+enum : int {
+    SqliteBusy = 5,
+    SqliteLocked = 6,
+    SqliteCorrupt = 11,
+    SqliteNotADatabase = 26,
+};
+
+// Whoever holds the file has had its chance while the program itself waited to open it.
+const int LockPatienceMs = 500;
 
 bool HasTables(QSqlDatabase& db, const QStringList& tables)
 {
@@ -33,12 +45,25 @@ bool HasLiveUser(QSqlDatabase& db)
 }
 
 // The first statement that reads the file tells a database from other bytes (SQLite opens any
-// file lazily). An empty file reads as a database without tables, which is no database either.
-bool HasAnyTable(QSqlDatabase& db)
+// file lazily), a file another program holds locked, and one whose first page is damaged. An
+// empty file reads as a database without tables, which is no database either. Usable means
+// there are tables to look at.
+TDatabaseFileState FirstLook(QSqlDatabase& db)
 {
     QSqlQuery query(db);
-    return query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && query.next() &&
-           query.value(0).toInt() > 0;
+    if (query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+        return query.next() && query.value(0).toInt() > 0 ? TDatabaseFileState::Usable
+                                                          : TDatabaseFileState::NotADatabase;
+    switch (query.lastError().nativeErrorCode().toInt() & 0xFF) {
+    case SqliteBusy:
+    case SqliteLocked:
+        return TDatabaseFileState::Locked;
+    case SqliteCorrupt:
+        return TDatabaseFileState::Damaged;
+    case SqliteNotADatabase:
+    default:
+        return TDatabaseFileState::NotADatabase;
+    }
 }
 
 // "ok" as the one row when every page is sound; otherwise the rows name the faults.
@@ -63,9 +88,12 @@ TDatabaseFileState Examine(const QString& path,
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
         db.setDatabaseName(QString::fromLatin1(QUrl::fromLocalFile(info.absoluteFilePath()).toEncoded()) +
                            QStringLiteral("?mode=ro"));
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1")
+                                 .arg(LockPatienceMs));
         if (db.open()) {
-            state = HasAnyTable(db) ? examine(db) : TDatabaseFileState::NotADatabase;
+            state = FirstLook(db);
+            if (state == TDatabaseFileState::Usable)
+                state = examine(db);
             db.close();
         }
     }
@@ -97,4 +125,27 @@ bool IsIntactDatabaseFile(const QString& path)
 bool IsProgramDatabaseFile(const QString& path)
 {
     return CheckDatabaseFile(path) == TDatabaseFileState::Usable;
+}
+
+QString DatabaseFileStateText(TDatabaseFileState state, const QString& path)
+{
+    switch (state) {
+    case TDatabaseFileState::Usable:
+        return QString();
+    case TDatabaseFileState::CannotRead:
+        return QFileInfo::exists(path)
+                   ? QStringLiteral("The database file %1 cannot be opened or read.").arg(path)
+                   : QStringLiteral("The database file %1 does not exist.").arg(path);
+    case TDatabaseFileState::NotADatabase:
+        return QStringLiteral("The file %1 is not a database of this program.").arg(path);
+    case TDatabaseFileState::OtherProgram:
+        return QStringLiteral("The file %1 is a database of another program.").arg(path);
+    case TDatabaseFileState::NoLiveUser:
+        return QStringLiteral("The database file %1 has no user who can log in.").arg(path);
+    case TDatabaseFileState::Damaged:
+        return QStringLiteral("The database file %1 is damaged.").arg(path);
+    case TDatabaseFileState::Locked:
+        return QStringLiteral("The database file %1 is locked by another program.").arg(path);
+    }
+    return QString();
 }

@@ -9,7 +9,8 @@ enum class TDatabaseFileState {
     NotADatabase, // not a database file at all, or one without any table
     OtherProgram, // a database, but some table of the program's schema is missing
     NoLiveUser,   // the program's tables, but no live user who could log in
-    Damaged,      // a database whose pages fail the integrity check
+    Damaged,      // a database whose pages fail the integrity check or cannot be read
+    Locked,       // another program holds the file locked, so it cannot be read now
 };
 
 // Examines the file on a read-only connection of its own and never changes it: it must open
@@ -22,3 +23,7 @@ bool IsIntactDatabaseFile(const QString& path);
 
 // CheckDatabaseFile gives Usable.
 bool IsProgramDatabaseFile(const QString& path);
+
+// One sentence for the user that names the file and what is wrong with it ("The database file
+// ... does not exist."); empty for Usable.
+QString DatabaseFileStateText(TDatabaseFileState state, const QString& path);

@@ -6,6 +6,7 @@
 #include "core/HashStrDSClasses.h"
 #include "core/MainDM.h"
 #include "store/CardDataCipher.h"
+#include "store/DatabaseFileCheck.h"
 #include "store/GUIDUtils.h"
 #include "store/LookupDSClasses.h"
 #include "store/PasswordUtils.h"
@@ -18,6 +19,7 @@
 #include "store/RoomTypeDSClasses.h"
 #include "store/SqlDialect.h"
 #include "store/SysUserDSClasses.h"
+#include "store/TextFilter.h"
 
 #include <QHash>
 #include <QStringList>
@@ -256,12 +258,30 @@ TFrameManager::TFrameManager()
     MainDataModule->Connect();
     try {
         LoadUsers();
+    } catch (const EDatabaseError&) {
+        MainDataModule->Disconnect();
+        // A server says why in its own words; a database file is looked at to tell the user.
+        if (MainDataModule->IsServerDatabase())
+            throw;
+        throw EDatabaseError(StartupErrorText());
+    }
+    try {
         LoadCaptions();
         EnsureOccupationIndex();
     } catch (...) {
         MainDataModule->Disconnect();
         throw;
     }
+}
+
+// "database error" stays the first line; under it the file and what is wrong with it, so that
+// the user can act.
+QString TFrameManager::StartupErrorText() const
+{
+    const QString path = MainDataModule->ConnectedDatabasePath();
+    const QString problem = DatabaseFileStateText(CheckDatabaseFile(path), path);
+    const QString first = QStringLiteral("database error");
+    return problem.isEmpty() ? first : first + QLatin1Char('\n') + problem;
 }
 
 TFrameManager::~TFrameManager()
@@ -364,16 +384,14 @@ void TFrameManager::ChangePassword(const QString& oldPassword, const QString& ne
             {PasswordHash(newPassword), TextValue(FCurrentUser->ID())});
 }
 
+// The filters of the lists are matched here rather than by the database, whose LIKE ignores the
+// case of A to Z only.
 void TFrameManager::LoadUserList(TSysUserList& list, const QString& filter)
 {
-    QString sql = QStringLiteral("Select * From SysUser Where IsDelete = 0 ");
-    QVariantList params;
-    if (!filter.isEmpty()) {
-        sql += QStringLiteral("And Name Like ? ");
-        params << filter + QLatin1Char('%');
-    }
-    Query(sql, params);
-    FillListFromDataSet<TSysUser>(list, MainQuery());
+    const TTextFilter nameFilter(filter);
+    Query(QStringLiteral("Select * From SysUser Where IsDelete = 0 "));
+    FillListFromDataSet<TSysUser>(list, MainQuery(),
+                                  [&](const TSysUser& user) { return nameFilter.Matches(user.Name()); });
 }
 
 bool TFrameManager::UserNameExists(const QString& id, const QString& name)
@@ -399,19 +417,22 @@ void TFrameManager::DeleteUser(const QString& id)
     Execute(QStringLiteral("Update SysUser Set IsDelete = 1 Where ID = ? "), {TextValue(id)});
 }
 
+bool TFrameManager::OtherAdministratorExists(const QString& id)
+{
+    return HasRows(*this,
+                   QStringLiteral("Select ID From SysUser Where IsDelete = 0 And RoleID = ? And Status = 1 "
+                                  "And ID <> ? "),
+                   {TSysUser::AdministratorRole, TextValue(id)});
+}
+
 // --- room types, rooms, lookup items -------------------------------------------------------
 
 void TFrameManager::LoadRoomTypes(TRoomTypeList& list, const QString& filter)
 {
-    QString sql = QStringLiteral("Select * From RoomType Where IsDelete = 0 ");
-    QVariantList params;
-    const QString trimmed = TrimBlanksAndControls(filter);
-    if (!trimmed.isEmpty()) {
-        sql += QStringLiteral("And Name Like ? ");
-        params << QLatin1Char('%') + trimmed + QLatin1Char('%');
-    }
-    Query(sql, params);
-    FillListFromDataSet<TRoomType>(list, MainQuery());
+    const TTextFilter nameFilter(TrimBlanksAndControls(filter));
+    Query(QStringLiteral("Select * From RoomType Where IsDelete = 0 "));
+    FillListFromDataSet<TRoomType>(list, MainQuery(),
+                                   [&](const TRoomType& type) { return nameFilter.Matches(type.Name()); });
 }
 
 bool TFrameManager::RoomTypeNameExists(const QString& id, const QString& name)
@@ -421,15 +442,21 @@ bool TFrameManager::RoomTypeNameExists(const QString& id, const QString& name)
                    {TextValue(id), TextValue(name)});
 }
 
+// The rooms of the type take its new name with it, so no list shows the old one; the lines of
+// stored reservations keep the name they were booked under.
 void TFrameManager::SaveRoomType(TRoomType& roomType)
 {
     if (roomType.ID().isEmpty())
         roomType.SetID(NewGUIDString());
     roomType.SetUpdateTime(NowStamp());
+    TTransaction transaction(*MainDataModule);
     WriteRecord(*this, QStringLiteral("RoomType"),
                 QStringLiteral("Select * From RoomType Where IsDelete = 0 And ID = ?"), roomType.ID(),
                 {Text("ID", roomType.ID()), Text("Name", roomType.Name()),
                  DateTime("UpdateTime", roomType.UpdateTime()), Integer("IsDelete", roomType.IsDelete())});
+    Execute(QStringLiteral("Update Room Set RoomType = ? Where RoomTypeID = ? "),
+            {TextValue(roomType.Name()), TextValue(roomType.ID())});
+    transaction.Commit();
 }
 
 bool TFrameManager::DeleteRoomType(const QString& id)
@@ -759,12 +786,7 @@ void TFrameManager::LoadRooms(TRoomList& list, const QString& filter, const QStr
 {
     QString sql = QStringLiteral("Select * From Room Where IsDelete = 0 ");
     QVariantList params;
-    const QString trimmed = TrimBlanksAndControls(filter);
-    if (!trimmed.isEmpty()) {
-        // No wildcard is added: the filter matches a whole value unless the user types '%'.
-        sql += QStringLiteral("And (Name Like ? Or Phone Like ? Or RoomType Like ? Or Description Like ?) ");
-        params << trimmed << trimmed << trimmed << trimmed;
-    }
+    const TTextFilter textFilter(TrimBlanksAndControls(filter));
     // Every stay with a night is checked, one that began in the past too: an in-house guest's
     // stay may still be extended or given another room, and nights already taken stay taken.
     if (WholeDay(checkOut) > WholeDay(checkIn)) {
@@ -781,7 +803,10 @@ void TFrameManager::LoadRooms(TRoomList& list, const QString& filter, const QStr
         }
     }
     Query(sql, params);
-    FillListFromDataSet<TRoom>(list, MainQuery());
+    FillListFromDataSet<TRoom>(list, MainQuery(), [&](const TRoom& room) {
+        return textFilter.Matches(room.Name()) || textFilter.Matches(room.Phone()) ||
+               textFilter.Matches(room.RoomType()) || textFilter.Matches(room.Description());
+    });
 }
 
 void TFrameManager::LoadRoomSearch(TRoomSearchList& list, TDateTime startDate, TDateTime endDate)

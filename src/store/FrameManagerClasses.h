@@ -28,7 +28,8 @@ class TReportList;
 class TFrameManager {
 public:
     // Connects through MainDataModule, loads the live users ("database error" when there is
-    // none) and the captions of the configured language.
+    // none, with a second line naming the database file and what is wrong with it) and the
+    // captions of the configured language.
     TFrameManager();
     virtual ~TFrameManager();
 
@@ -47,6 +48,8 @@ public:
     bool UserNameExists(const QString& id, const QString& name);
     void SaveUser(TSysUser& user);
     void DeleteUser(const QString& id);
+    // Whether a live, available administrator other than the user with this ID exists.
+    bool OtherAdministratorExists(const QString& id);
 
     // Room types, rooms, lookup items.
     void LoadRoomTypes(TRoomTypeList& list, const QString& filter);
@@ -105,6 +108,7 @@ private:
                             TDateTime checkIn, TDateTime checkOut);
     void RefuseNightsTaken(const TReservationRoomGuest& line, TDateTime checkIn, TDateTime checkOut);
     void UpgradeStoredPassword(TSysUser& user, const QString& password);
+    QString StartupErrorText() const;
 
     std::unique_ptr<TSysUser> FCurrentUser;
     std::unique_ptr<TSysUserList> FUsers;

@@ -103,15 +103,23 @@ private:
     std::vector<int> FColumns;
 };
 
-// Refills the list with one new record of class R per row of the result, from the first row on.
-// A row that cannot be read ends the filling with an error; the rows read before it stay.
-template <typename R, typename L> void FillListFromDataSet(L& list, TDataSet& dataSet)
+// Refills the list with one new record of class R per row of the result, from the first row on,
+// leaving out the records that keep turns down. A row that cannot be read ends the filling with
+// an error; the rows read before it stay.
+template <typename R, typename L, typename TKeep>
+void FillListFromDataSet(L& list, TDataSet& dataSet, const TKeep& keep)
 {
     list.Clear();
     TRecordReader<R> reader(dataSet);
     for (dataSet.First(); !dataSet.Eof(); dataSet.Next()) {
         auto record = std::make_unique<R>();
         reader.Read(*record);
-        list.Add(record.release());
+        if (keep(*record))
+            list.Add(record.release());
     }
+}
+
+template <typename R, typename L> void FillListFromDataSet(L& list, TDataSet& dataSet)
+{
+    FillListFromDataSet<R>(list, dataSet, [](const R&) { return true; });
 }

@@ -15,6 +15,20 @@ public:
     void Assign(const TSysUser& other);
     static const TFieldBindings<TSysUser>& Fields();
 
+    // Role 1 manages rooms, room types and users and may restore a backup; role 2 is the rest
+    // of the staff.
+    static constexpr int AdministratorRole = 1;
+    static constexpr int StaffRole = 2;
+    // The account every database starts with: it cannot be deleted and stays an administrator.
+    static QString BuiltInAdministratorID()
+    {
+        return QStringLiteral("{0CB966CE-97FC-4E06-8E42-BC7946880687}");
+    }
+
+    bool IsAdministrator() const { return RoleID() == AdministratorRole; }
+    // An administrator who is available: one who keeps the hotel's setup in someone's hands.
+    bool IsActiveAdministrator() const { return IsAdministrator() && Status() == 1; }
+
     OSTRAKON_FIELD(QString, ID)
     OSTRAKON_FIELD(QString, Name)
     OSTRAKON_FIELD(QString, Code)

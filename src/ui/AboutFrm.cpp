@@ -78,6 +78,7 @@ void TAboutForm::FormShow()
 {
     ApplyDefaultFont(this);
     SetTexts();
+    KeepTitleVisible(this);
     SetOpacity(0);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

@@ -66,6 +66,7 @@ void TDialogBaseForm::FixSize()
     // A size set by the descendant (a designed client size) wins over the layout's wish.
     const QSize fixed = minimumSize() == maximumSize() ? minimumSize() : size().expandedTo(sizeHint());
     setFixedSize(fixed);
+    KeepTitleVisible(this);
 }
 
 void TDialogBaseForm::PlaceWindow()

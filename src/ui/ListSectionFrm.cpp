@@ -160,9 +160,7 @@ int TListSectionForm::SelectedIndex() const
 
 bool TListSectionForm::MayChange() const
 {
-    const int AdministratorRole = 1;
-    return FrameManager && FrameManager->CurrentUser() &&
-           FrameManager->CurrentUser()->RoleID() == AdministratorRole;
+    return FrameManager && FrameManager->CurrentUser() && FrameManager->CurrentUser()->IsAdministrator();
 }
 
 void TListSectionForm::UpdateActionStates()

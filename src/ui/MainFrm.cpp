@@ -11,6 +11,7 @@
 #include "setup/RoomSectionFrm.h"
 #include "setup/RoomTypeSectionFrm.h"
 #include "store/FrameManagerClasses.h"
+#include "store/SysUserDSClasses.h"
 #include "ui/AboutFrm.h"
 #include "ui/SectionBaseFrm.h"
 #include "ui/UiUtils.h"
@@ -535,6 +536,8 @@ void TMainForm::FormShow()
     // A section the program does not have has no button, and its keys do nothing.
     for (const TSectionCommand& command : SectionCommands)
         Action(QLatin1String(command.ActionName))->setEnabled(Section(command.Kind) != nullptr);
+    // A restore replaces every desk's data: an administrator's decision. Backup stays open to all.
+    Action(QStringLiteral("RestoreDBAction"))->setEnabled(FrameManager->CurrentUser()->IsAdministrator());
     if (TSectionBaseForm* first = FirstSection()) {
         PlaceSection(first);
         SwitchSection(first);

@@ -39,6 +39,8 @@ void TRecordEditForm::btnOKClick()
         ShowDuplicate(ComponentCaption(FDuplicateName, FDuplicateText));
         return;
     }
+    if (!MaySave())
+        return;
     SaveRecord();
     done(mrOk);
 }

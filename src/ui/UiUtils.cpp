@@ -11,6 +11,8 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,16 +27,48 @@ namespace {
 const int DefaultFontPointSize = 8;
 const int EditMaxLength = 255;
 
+// Room in a title bar beside the title: the window icon, the buttons and their margins.
+const int TitleBarAllowance = 120;
+
+// A message box sizes itself to its text and ignores a minimum width; a spacer across its grid
+// keeps it wide enough for its title.
+void KeepMessageTitleVisible(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    grid->addItem(
+        new QSpacerItem(TitleMinimumWidth(box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+        grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+// Controls placed by position in a window that grows by extra pixels: those spanning its whole
+// width grow along, the others move to keep the content centred.
+void WidenPlacedControls(QWidget* window, int width, int extra)
+{
+    const auto children = window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget* child : children) {
+        if (child->isWindow())
+            continue;
+        if (child->x() == 0 && child->width() == width)
+            child->resize(child->width() + extra, child->height());
+        else
+            child->move(child->x() + extra / 2, child->y());
+    }
+}
+
 void ShowRealMessage(QWidget* owner, TMessageKind kind, const QString& title, const QString& text)
 {
     QMessageBox box(kind == TMessageKind::Error ? QMessageBox::Critical : QMessageBox::Information, title,
                     text, QMessageBox::Ok, owner);
+    KeepMessageTitleVisible(box);
     box.exec();
 }
 
 bool AskRealQuestion(QWidget* owner, const QString& title, const QString& text)
 {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, owner);
+    KeepMessageTitleVisible(box);
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
@@ -119,6 +153,28 @@ QFont DefaultFont()
 void ApplyDefaultFont(QWidget* window)
 {
     window->setFont(DefaultFont());
+}
+
+int TitleMinimumWidth(const QString& title)
+{
+    QFont font = QApplication::font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title) + TitleBarAllowance;
+}
+
+void KeepTitleVisible(QWidget* window)
+{
+    const int needed = TitleMinimumWidth(window->windowTitle());
+    if (window->minimumWidth() != window->maximumWidth()) {
+        window->setMinimumWidth(qMax(window->minimumWidth(), needed));
+        return;
+    }
+    const int width = window->width();
+    if (width >= needed)
+        return;
+    if (!window->layout())
+        WidenPlacedControls(window, width, needed - width);
+    window->setFixedWidth(needed);
 }
 
 QWidget* AppMainWindow()

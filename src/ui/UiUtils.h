@@ -91,6 +91,14 @@ bool OpenUrl(const QUrl& url);
 // Runs the dialog modally; returns its modal result (1 OK, 2 Cancel).
 int RunModal(QDialog& dialog);
 
+// The narrowest window whose title bar shows the title uncut: the title in a bold font plus room
+// for the window manager's icon and buttons.
+int TitleMinimumWidth(const QString& title);
+// Widens a fixed-size window whose title would be cut to TitleMinimumWidth: controls that span
+// the whole width grow with it, the others move to keep the content centred. A window with a
+// layout only gets the minimum width.
+void KeepTitleVisible(QWidget* window);
+
 // The top-level window named "MainForm", or none.
 QWidget* AppMainWindow();
 

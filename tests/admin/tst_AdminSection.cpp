@@ -21,7 +21,7 @@ namespace {
 
 enum { colName, colCode, colPhone, colStatus };
 
-QString AddUser(TTestDatabase& db, const QString& name, int status = 1, int isDelete = 0)
+QString AddUser(TTestDatabase& db, const QString& name, int status = 1, int isDelete = 0, int roleID = 0)
 {
     const QString id = TTestDatabase::NewID();
     db.Insert("SysUser", {{"ID", id},
@@ -30,7 +30,7 @@ QString AddUser(TTestDatabase& db, const QString& name, int status = 1, int isDe
                           {"Password", MD5Hex("secret")},
                           {"Phone", ""},
                           {"Status", status},
-                          {"RoleID", 0},
+                          {"RoleID", roleID},
                           {"IsDelete", isDelete}});
     return id;
 }
@@ -50,14 +50,18 @@ private slots:
     void layoutAndCaptions();
     void addStoresANewAccount_data();
     void addStoresANewAccount();
-    void editKeepsThePasswordAndGivesRoleOne();
+    void editKeepsThePasswordAndTakesTheRoleFromTheBox_data();
+    void editKeepsThePasswordAndTakesTheRoleFromTheBox();
+    void builtInAdministratorStaysOne();
+    void lastAvailableAdministratorStays_data();
+    void lastAvailableAdministratorStays();
     void duplicateNamesAreRefused_data();
     void duplicateNamesAreRefused();
     void builtInAdministratorIsNotDeleted();
     void deleteSoftDeletesAndLeavesTheCommandsAsTheyWere();
     void withoutRoleNothingChanges();
-    void filterMatchesTheStartOfTheName_data();
-    void filterMatchesTheStartOfTheName();
+    void filterMatchesAnyPartOfTheName_data();
+    void filterMatchesAnyPartOfTheName();
     void keysOfTheMainWindowActHere();
     void columnWidthsGoToConfig();
 };
@@ -90,17 +94,25 @@ void TestAdminSection::layoutAndCaptions()
 void TestAdminSection::addStoresANewAccount_data()
 {
     QTest::addColumn<QString>("ticked");
+    QTest::addColumn<QString>("administrator");
     QTest::addColumn<int>("status");
-    QTest::newRow("box left alone") << "" << 0;
-    QTest::newRow("box ticked") << "1" << 1;
+    QTest::addColumn<int>("role");
+    QTest::newRow("boxes left alone") << ""
+                                      << "" << 0 << 2;
+    QTest::newRow("available ticked") << "1"
+                                      << "" << 1 << 2;
+    QTest::newRow("administrator ticked") << ""
+                                          << "1" << 0 << 1;
 }
 
-// A new account has the empty password and role 1; it is not offered at login before the next
-// start, since the login list is read once.
+// A new account has the empty password and starts as other staff (role 2); it is not offered at
+// login before the next start, since the login list is read once.
 void TestAdminSection::addStoresANewAccount()
 {
     QFETCH(QString, ticked);
+    QFETCH(QString, administrator);
     QFETCH(int, status);
+    QFETCH(int, role);
     TTestDatabase db;
     LogIn();
     const int loginUsers = FrameManager->Users()->Count();
@@ -110,9 +122,13 @@ void TestAdminSection::addStoresANewAccount()
     QMap<QString, QString> entries{{"edtName", "Carla"}, {"edtCode", "CA"}, {"edtPhone", "77"}};
     if (!ticked.isEmpty())
         entries.insert("edtStatus", ticked);
+    if (!administrator.isEmpty())
+        entries.insert("edtAdministrator", administrator);
     bool startsUnticked = false;
     ui.Dialogs = {[&](QDialog& d) {
-        startsUnticked = !Child<QCheckBox>(&d, "edtStatus")->isChecked();
+        startsUnticked = !Child<QCheckBox>(&d, "edtStatus")->isChecked() &&
+                         !Child<QCheckBox>(&d, "edtAdministrator")->isChecked() &&
+                         Child<QCheckBox>(&d, "edtAdministrator")->isEnabled();
         return FillAndOk(entries)(d);
     }};
     QTest::mouseClick(Child<QPushButton>(section.get(), "cxButton2"), Qt::LeftButton);
@@ -120,7 +136,7 @@ void TestAdminSection::addStoresANewAccount()
     QVERIFY(startsUnticked);
     QCOMPARE(ui.Asked.first().Title, QString("Add User"));
     const QString row = UserRow(db, "Name = 'Carla'");
-    QCOMPARE(row.section('|', 0, 4), QString("Carla|CA|77|%1|1").arg(status));
+    QCOMPARE(row.section('|', 0, 4), QString("Carla|CA|77|%1|%2").arg(status).arg(role));
     // A new user logs in with an empty password, stored salted and slow like any other.
     QVERIFY(row.section('|', 5).startsWith("$argon2id$"));
     QVERIFY(PasswordMatches(row.section('|', 5), QString()));
@@ -130,28 +146,134 @@ void TestAdminSection::addStoresANewAccount()
     QVERIFY(section->DeleteAction->isEnabled());
 }
 
-void TestAdminSection::editKeepsThePasswordAndGivesRoleOne()
+void TestAdminSection::editKeepsThePasswordAndTakesTheRoleFromTheBox_data()
 {
+    QTest::addColumn<int>("storedRole");
+    QTest::addColumn<QString>("administrator"); // what the box is set to; empty leaves it
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("savedRole");
+    QTest::newRow("staff stays staff") << 2 << ""
+                                       << "Bob|BO|1|0" << 2;
+    QTest::newRow("staff made administrator") << 2 << "1"
+                                              << "Bob|BO|1|0" << 1;
+    QTest::newRow("administrator stays one") << 1 << ""
+                                             << "Bob|BO|1|1" << 1;
+    QTest::newRow("administrator demoted") << 1 << "0"
+                                           << "Bob|BO|1|1" << 2;
+}
+
+void TestAdminSection::editKeepsThePasswordAndTakesTheRoleFromTheBox()
+{
+    QFETCH(int, storedRole);
+    QFETCH(QString, administrator);
+    QFETCH(QString, shown);
+    QFETCH(int, savedRole);
     TTestDatabase db;
     LogIn();
-    const QString id = AddUser(db, "Bob", 1);
+    const QString id = AddUser(db, "Bob", 1, 0, storedRole);
     auto section = ShownSection<TAdminSectionForm>();
     section->SelectNext();
 
     TScriptedUi ui;
-    QString shown;
+    QString seen;
+    QMap<QString, QString> entries{{"edtName", "Robert"}, {"edtStatus", "0"}};
+    if (!administrator.isEmpty())
+        entries.insert("edtAdministrator", administrator);
     ui.Dialogs = {[&](QDialog& d) {
-        shown = Child<QLineEdit>(&d, "edtName")->text() + "|" + Child<QLineEdit>(&d, "edtCode")->text() +
-                "|" + QString::number(Child<QCheckBox>(&d, "edtStatus")->isChecked());
-        return FillAndOk({{"edtName", "Robert"}, {"edtStatus", "0"}})(d);
+        seen = Child<QLineEdit>(&d, "edtName")->text() + "|" + Child<QLineEdit>(&d, "edtCode")->text() + "|" +
+               QString::number(Child<QCheckBox>(&d, "edtStatus")->isChecked()) + "|" +
+               QString::number(Child<QCheckBox>(&d, "edtAdministrator")->isChecked());
+        return FillAndOk(entries)(d);
     }};
     DoubleClickRow(section->MainGrid, 1);
 
-    QCOMPARE(shown, QString("Bob|BO|1"));
+    QCOMPARE(seen, shown);
     QCOMPARE(ui.Asked.first().Title, QString("Edit User"));
-    QCOMPARE(UserRow(db, "ID = '" + id + "'"), QString("Robert|BO||0|1|") + MD5Hex("secret"));
+    QCOMPARE(UserRow(db, "ID = '" + id + "'"), QString("Robert|BO||0|%1|").arg(savedRole) + MD5Hex("secret"));
     QCOMPARE(ColumnTexts(section->MainGrid, colName), (QStringList{"Admin", "Robert"}));
     QCOMPARE(section->List().Items(1)->Status(), 0);
+}
+
+void TestAdminSection::builtInAdministratorStaysOne()
+{
+    TTestDatabase db;
+    db.Exec("Update SysUser Set RoleID = 2");
+    AddUser(db, "Bob", 1, 0, 1);
+    LogIn();
+    auto section = ShownSection<TAdminSectionForm>();
+
+    TScriptedUi ui;
+    bool boxLocked = false;
+    ui.Dialogs = {[&](QDialog& d) {
+        auto* box = Child<QCheckBox>(&d, "edtAdministrator");
+        boxLocked = box->isChecked() && !box->isEnabled();
+        QTest::mouseClick(box, Qt::LeftButton);
+        return FillAndOk({{"edtCode", "AD"}})(d);
+    }};
+    section->EditActionExecute();
+
+    QVERIFY(boxLocked);
+    QCOMPARE(db.Value("Select RoleID From SysUser Where ID = ?", {QString(TTestDatabase::AdminID)}),
+             QString("1"));
+}
+
+// The last available administrator can be neither demoted, nor made unavailable, nor deleted;
+// another available administrator lets each of these go through.
+void TestAdminSection::lastAvailableAdministratorStays_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("adminAvailable"); // the built-in administrator, also one
+    QTest::addColumn<bool>("refused");
+    for (const char* change : {"demote Bob", "make Bob unavailable", "delete Bob"}) {
+        const QByteArray c(change);
+        QTest::newRow(c + ", the last one") << change << false << true;
+        QTest::newRow(c + ", Admin still there") << change << true << false;
+    }
+    QTest::newRow("make Admin unavailable, the last one") << "make Admin unavailable" << false << true;
+    QTest::newRow("make Admin unavailable, Bob still there") << "make Admin unavailable" << true << false;
+}
+
+void TestAdminSection::lastAvailableAdministratorStays()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, adminAvailable);
+    QFETCH(bool, refused);
+    TTestDatabase db;
+    const bool changesAdmin = change.contains("Admin");
+    // The one other than the changed account is an available administrator only when asked.
+    db.Exec(QString("Update SysUser Set Status = %1").arg(changesAdmin || adminAvailable ? 1 : 0));
+    const QString bob = AddUser(db, "Bob", !changesAdmin || adminAvailable ? 1 : 0, 0, 1);
+    LogIn();
+    auto section = ShownSection<TAdminSectionForm>();
+    const int row = changesAdmin ? 0 : 1;
+    section->MainGrid->FocusRow(row);
+    const QString id = changesAdmin ? QString(TTestDatabase::AdminID) : bob;
+
+    TScriptedUi ui;
+    ui.Answers = {true};
+    TOkAttempt attempt;
+    if (change.startsWith("delete")) {
+        section->DeleteActionExecute();
+    } else {
+        const QString box = change.startsWith("demote") ? "edtAdministrator" : "edtStatus";
+        ui.Dialogs = {TryOk({{box, "0"}}, attempt)};
+        section->EditActionExecute();
+        QCOMPARE(attempt.StillOpen, refused);
+    }
+
+    const QString stored = db.Value("Select IsDelete || RoleID || Status From SysUser Where ID = ?", {id});
+    if (refused) {
+        QCOMPARE(stored, QString("011"));
+        const QString message = change.startsWith("delete")
+                                    ? "The last available administrator can not be deleted!"
+                                    : "This is the last available administrator: it must stay an available "
+                                      "administrator.";
+        QCOMPARE(ui.Texts(TScriptedUi::Information), QStringList{message});
+        QVERIFY(ui.Texts(TScriptedUi::Question).isEmpty());
+    } else {
+        QVERIFY(stored != "011");
+        QVERIFY(ui.Texts(TScriptedUi::Information).isEmpty());
+    }
 }
 
 void TestAdminSection::duplicateNamesAreRefused_data()
@@ -256,17 +378,17 @@ void TestAdminSection::withoutRoleNothingChanges()
     QCOMPARE(db.Count("SysUser", "IsDelete = 0"), 2);
 }
 
-void TestAdminSection::filterMatchesTheStartOfTheName_data()
+void TestAdminSection::filterMatchesAnyPartOfTheName_data()
 {
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QStringList>("names");
     QTest::newRow("empty") << "" << QStringList{"Admin", "Bob", "Bobby", "Rob"};
     QTest::newRow("start of the name") << "Bo" << QStringList{"Bob", "Bobby"};
     QTest::newRow("any letter case") << "bob" << QStringList{"Bob", "Bobby"};
-    QTest::newRow("inside the name only") << "ob" << QStringList{};
+    QTest::newRow("inside the name") << "ob" << QStringList{"Bob", "Bobby", "Rob"};
 }
 
-void TestAdminSection::filterMatchesTheStartOfTheName()
+void TestAdminSection::filterMatchesAnyPartOfTheName()
 {
     QFETCH(QString, filter);
     QFETCH(QStringList, names);

@@ -357,6 +357,7 @@ private slots:
     void mainWindowBacksUpAndRestoresFromItsMaintenanceTab()
     {
         TTestDatabase db;
+        QVERIFY(!FrameManager->Login(QLatin1String(TTestDatabase::AdminID), QString()).isEmpty());
         QTemporaryDir target;
         TScriptedUi ui;
         TMainForm form([](TSectionKind) { return nullptr; });

@@ -8,6 +8,7 @@
 #include "core/IniFile.h"
 #include "store/DatabaseSetup.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -42,6 +43,8 @@ public:
     }
 
     QString Executable() const { return FRoot.filePath(QStringLiteral("bin/ostrakon")); }
+    QString ProgramFolder() const { return FRoot.filePath(QStringLiteral("bin")); }
+    QString Root() const { return FRoot.path(); }
     QString DataFolder() const { return FRoot.filePath(QStringLiteral("data")) + QLatin1Char('/'); }
     QString DatabasePath() const { return DataFolder() + QStringLiteral("ZDB.db"); }
     QString RuntimeFolder() const { return FRoot.filePath(QStringLiteral("runtime")); }
@@ -144,16 +147,24 @@ private slots:
     void unusableDatabaseEndsWithAnErrorAndExitCode1_data()
     {
         QTest::addColumn<QString>("database"); // how the database file is made
-        QTest::newRow("missing file") << "none";
-        QTest::newRow("no live user") << "no live user";
-        QTest::newRow("not a database") << "text";
+        QTest::addColumn<QString>("reason");   // the line under "database error"; %1 is the file
+        QTest::newRow("missing file") << "none"
+                                      << "The database file %1 does not exist.";
+        QTest::newRow("no live user") << "no live user"
+                                      << "The database file %1 has no user who can log in.";
+        QTest::newRow("not a database") << "text"
+                                        << "The file %1 is not a database of this program.";
+        QTest::newRow("locked by another program") << "locked"
+                                                   << "The database file %1 is locked by another program.";
     }
 
     void unusableDatabaseEndsWithAnErrorAndExitCode1()
     {
         QFETCH(QString, database);
+        QFETCH(QString, reason);
         TInstallation installation;
         QVERIFY(installation.Ready);
+        QSqlDatabase holder;
         if (database == QLatin1String("no live user")) {
             CreateDatabaseFile(installation.DatabasePath());
             QVERIFY(RunOn(installation.DatabasePath(), QStringLiteral("UPDATE SysUser SET IsDelete = 1")));
@@ -161,10 +172,21 @@ private slots:
             QFile file(installation.DatabasePath());
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("not a database at all, just some words in a file\n");
+        } else if (database == QLatin1String("locked")) {
+            CreateDatabaseFile(installation.DatabasePath());
+            holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lock-holder"));
+            holder.setDatabaseName(installation.DatabasePath());
+            QVERIFY(holder.open());
+            QSqlQuery lock(holder);
+            QVERIFY(lock.exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE")));
+            QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            QVERIFY(lock.exec(QStringLiteral("UPDATE SysUser SET Code = 'held'")));
         }
         std::unique_ptr<QProcess> program = installation.Start();
 
-        QVERIFY(WaitForErrorOutput(*program, QStringLiteral("database error")));
+        // The first line as always, the file and what is wrong with it under it.
+        QVERIFY(WaitForErrorOutput(*program, QStringLiteral("database error\n") +
+                                                 reason.arg(installation.DatabasePath())));
         // The error box is in front, and no login dialog came.
         QCOMPARE(installation.AskToComeForward(), QString(""));
         program->terminate();
@@ -173,6 +195,11 @@ private slots:
         QCOMPARE(program->exitCode(), 1);
         if (database == QLatin1String("none"))
             QVERIFY(!QFile::exists(installation.DatabasePath())); // never created empty
+        if (holder.isOpen()) {
+            holder.close();
+            holder = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("lock-holder"));
+        }
     }
 
     void closingTheLoginDialogEndsTheProgram()
@@ -210,6 +237,52 @@ private slots:
         first->terminate();
         QVERIFY(first->waitForFinished(PatienceMs));
         QCOMPARE(first->exitCode(), 0);
+    }
+
+    // The run script lets the set-up tool find the database the program opens: the tool reads
+    // Install.ini by the program's rules, so a byte-order mark or a DBFolder without its final
+    // slash sends both to the same file.
+    void setUpToolMakesTheDatabaseTheProgramOpens_data()
+    {
+        QTest::addColumn<QString>("dbFolder"); // under the installation's root
+        QTest::addColumn<QString>("database"); // where both look for the database
+        QTest::newRow("folder with its final slash") << "data/"
+                                                     << "data/ZDB.db";
+        QTest::newRow("folder without its final slash") << "data"
+                                                        << "dataZDB.db";
+    }
+
+    void setUpToolMakesTheDatabaseTheProgramOpens()
+    {
+        QFETCH(QString, dbFolder);
+        QFETCH(QString, database);
+        TInstallation installation;
+        QVERIFY(installation.Ready);
+        QFile ini(QDir(installation.ProgramFolder()).filePath(QStringLiteral("Install.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write("\xEF\xBB\xBF[Install]\r\nDBFolder=" + (installation.Root() + '/' + dbFolder).toUtf8() +
+                  "\r\n");
+        ini.close();
+        const QString expected = QDir(installation.Root()).filePath(database);
+        const QStringList arguments{"--demo", "--if-missing", "--program-folder",
+                                    installation.ProgramFolder()};
+
+        QProcess tool;
+        tool.start(QStringLiteral(OSTRAKON_BINARY_DIR "/tools/ostrakon-initdb"), arguments);
+        QVERIFY(tool.waitForFinished(PatienceMs));
+        QCOMPARE(tool.exitCode(), 0);
+        QVERIFY2(QFileInfo::exists(expected), qPrintable(QString::fromUtf8(tool.readAll())));
+        const QDateTime made = QFileInfo(expected).lastModified();
+        tool.start(QStringLiteral(OSTRAKON_BINARY_DIR "/tools/ostrakon-initdb"), arguments);
+        QVERIFY(tool.waitForFinished(PatienceMs));
+        QCOMPARE(tool.exitCode(), 0); // there already: left alone, and no error
+        QCOMPARE(QFileInfo(expected).lastModified(), made);
+
+        std::unique_ptr<QProcess> program = installation.Start();
+        QVERIFY2(installation.WaitForWindow(QStringLiteral("LoginForm"), *program),
+                 qPrintable(QString::fromUtf8(program->readAllStandardError())));
+        program->terminate();
+        QVERIFY(program->waitForFinished(PatienceMs));
     }
 
     void lockOfACopyThatDiedDoesNotKeepTheProgramAway()

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -61,6 +62,7 @@ class TestLookupEdit : public QObject {
     Q_OBJECT
 private slots:
     void opensOnTheKindSortedByName();
+    void columnsFillTheGridsWidth();
     void addSavesAUserItemAndFocusesIt_data();
     void addSavesAUserItemAndFocusesIt();
     void editShowsAndSavesTheItem();
@@ -101,6 +103,19 @@ void TestLookupEdit::opensOnTheKindSortedByName()
     for (const char* name : {"btnAdd", "btnEdit", "btnDelete", "btnClose"})
         buttons << Child<QPushButton>(form.get(), name)->text();
     QCOMPARE(buttons, (QStringList{"&Add...", "&Edit...", "&Delete", "&Close"}));
+}
+
+void TestLookupEdit::columnsFillTheGridsWidth()
+{
+    TTestDatabase db;
+    auto form = OpenManager();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+
+    QHeaderView* header = form->Grid()->Table()->horizontalHeader();
+    QCOMPARE(header->length(), header->viewport()->width());
+    // The longest seeded name is shown whole.
+    const int nameWidth = header->sectionSize(header->logicalIndex(0));
+    QVERIFY(nameWidth > form->Grid()->Table()->fontMetrics().horizontalAdvance("American Express"));
 }
 
 void TestLookupEdit::addSavesAUserItemAndFocusesIt_data()

@@ -211,8 +211,10 @@ void TestRoomSection::okNeedsNameAndType_data()
                              << "Suite" << false;
     QTest::newRow("no type") << "A1"
                              << "" << false;
-    QTest::newRow("blanks are a name") << "  "
-                                       << "Suite" << true;
+    QTest::newRow("blanks only are no name") << "  "
+                                             << "Suite" << false;
+    QTest::newRow("blanks around a name") << " A1 "
+                                          << "Suite" << true;
 }
 
 void TestRoomSection::okNeedsNameAndType()
@@ -237,7 +239,7 @@ void TestRoomSection::okNeedsNameAndType()
     QCOMPARE(okEnabled, enabled);
     QCOMPARE(db.Count("Room"), enabled ? 1 : 0);
     if (enabled)
-        QCOMPARE(db.Value("Select Name From Room"), name); // stored as typed, blanks too
+        QCOMPARE(db.Value("Select Name From Room"), name); // stored as typed
 }
 
 void TestRoomSection::duplicateNames_data()

@@ -42,7 +42,7 @@ class TestRoomTypeSection : public QObject {
     Q_OBJECT
 private slots:
     void addTrimsTheNameAndFocusesTheType();
-    void editRenamesOnlyTheType();
+    void editRenamesTheTypeOnItsRoomsButNotOnBookedLines();
     void names_data();
     void names();
     void typeInUseIsNotDeleted_data();
@@ -73,14 +73,24 @@ void TestRoomTypeSection::addTrimsTheNameAndFocusesTheType()
     QVERIFY(section->DeleteAction->isEnabled());
 }
 
-// A room keeps the type name it was saved with.
-void TestRoomTypeSection::editRenamesOnlyTheType()
+// The rooms list shows the new name at once; a stored reservation keeps the name it was booked
+// under.
+void TestRoomTypeSection::editRenamesTheTypeOnItsRoomsButNotOnBookedLines()
 {
     TTestDatabase db;
     LogIn();
     const QString id = AddType(db, "Suite");
+    const QString otherID = AddType(db, "Attic");
     db.Insert("Room",
               {{"ID", TTestDatabase::NewID()}, {"Name", "A1"}, {"RoomTypeID", id}, {"RoomType", "Suite"}});
+    db.Insert(
+        "Room",
+        {{"ID", TTestDatabase::NewID()}, {"Name", "B1"}, {"RoomTypeID", otherID}, {"RoomType", "Attic"}});
+    db.Insert("ReservationRoomGuest", {{"ID", TTestDatabase::NewID()},
+                                       {"ReservationID", TTestDatabase::NewID()},
+                                       {"RoomTypeID", id},
+                                       {"RoomType", "Suite"},
+                                       {"IsDelete", 0}});
     auto section = ShownSection<TRoomTypeSectionForm>();
 
     TScriptedUi ui;
@@ -94,8 +104,10 @@ void TestRoomTypeSection::editRenamesOnlyTheType()
 
     QCOMPARE(ui.Asked.first().Title, QString("Edit Room Type"));
     QCOMPARE(db.Value("Select Name From RoomType Where ID = ?", {id}), QString("Suite de luxe"));
-    QCOMPARE(db.Value("Select RoomType From Room"), QString("Suite"));
-    QCOMPARE(Names(*section), QStringList{"Suite de luxe"});
+    QCOMPARE(db.Value("Select RoomType From Room Where Name = 'A1'"), QString("Suite de luxe"));
+    QCOMPARE(db.Value("Select RoomType From Room Where Name = 'B1'"), QString("Attic"));
+    QCOMPARE(db.Value("Select RoomType From ReservationRoomGuest"), QString("Suite"));
+    QCOMPARE(Names(*section), (QStringList{"Suite de luxe", "Attic"}));
 }
 
 // Names are compared and stored trimmed; letter case does not make a new name.
@@ -110,7 +122,7 @@ void TestRoomTypeSection::names_data()
     QTest::newRow("blanks around") << "  Suite " << true << true << "";
     QTest::newRow("longer name") << "Suites" << true << false << "Suites";
     QTest::newRow("name of a deleted type") << "Attic" << true << false << "Attic";
-    QTest::newRow("blanks only are saved empty") << "   " << true << false << "";
+    QTest::newRow("blanks only") << "   " << false << false << "";
     QTest::newRow("nothing typed") << "" << false << false << "";
 }
 
@@ -177,7 +189,11 @@ void TestRoomTypeSection::typeInUseIsNotDeleted()
     section->DeleteRecord();
 
     QCOMPARE(ui.Texts(TScriptedUi::Question), QStringList{"Are you sure you want to delete this room type?"});
-    QCOMPARE(ui.Texts(TScriptedUi::Information), QStringList()); // a refusal is silent
+    QCOMPARE(ui.Texts(TScriptedUi::Information),
+             deleted ? QStringList()
+                     : QStringList{"This room type is in use by rooms and cannot be deleted."});
+    if (!deleted)
+        QCOMPARE(ui.Asked.last().Owner, section.get());
     QCOMPARE(db.Value("Select IsDelete From RoomType Where ID = ?", {id}),
              deleted ? QString("1") : QString("0"));
     QCOMPARE(Names(*section), deleted ? QStringList{"Double"} : (QStringList{"Double", "Suite"}));

@@ -580,14 +580,19 @@ private slots:
         QTest::newRow("two lines left out")
             << ""
             << "" << 99 << 99 << QStringList({"102", "103"}) << QStringList({"101", "1010"});
-        QTest::newRow("whole name only") << "101"
-                                         << "" << 99 << 99 << QStringList() << QStringList({"101"});
+        QTest::newRow("any part of a name")
+            << "101"
+            << "" << 99 << 99 << QStringList() << QStringList({"101", "1010"});
+        QTest::newRow("one-character wildcard typed")
+            << "1_3"
+            << "" << 99 << 99 << QStringList() << QStringList({"103"});
         QTest::newRow("wildcard typed") << "101%"
                                         << "" << 99 << 99 << QStringList() << QStringList({"101", "1010"});
         QTest::newRow("trimmed") << " 103\t"
                                  << "" << 99 << 99 << QStringList() << QStringList({"103"});
-        QTest::newRow("description, other case") << "SEA VIEW"
-                                                 << "" << 99 << 99 << QStringList() << QStringList({"1010"});
+        QTest::newRow("part of a description, other case")
+            << "A VI"
+            << "" << 99 << 99 << QStringList() << QStringList({"1010"});
         QTest::newRow("filter and stay") << "10%"
                                          << "" << 0 << 1 << QStringList({"103"}) << QStringList({"1010"});
     }

@@ -7,6 +7,7 @@
 #include "store/LookupDSClasses.h"
 #include "store/RoomDSClasses.h"
 #include "store/RoomTypeDSClasses.h"
+#include "store/SysUserDSClasses.h"
 
 #include <QDateTime>
 #include <QTest>
@@ -26,6 +27,59 @@ class TFrameManagerSetupTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Rooms, room types and users are filtered alike: any part of a name, the letter case of every
+    // alphabet ignored, and the wildcards a user may type still standing for other characters.
+    void filtersMatchAnyPartInEveryAlphabet_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("names");
+        // Each list holds "Double", "Émile Suite", "Öko-Zimmer" and "Двухместный".
+        for (const char* list : {"room types", "rooms", "users"}) {
+            const QByteArray l(list);
+            QTest::newRow(l + ": beginning, other case") << list << "doub" << QStringList{"Double"};
+            QTest::newRow(l + ": accented capital") << list << "émile" << QStringList{"Émile Suite"};
+            QTest::newRow(l + ": umlaut inside") << list << "ko-ZIMMER" << QStringList{"Öko-Zimmer"};
+            QTest::newRow(l + ": umlaut capital") << list << "öko" << QStringList{"Öko-Zimmer"};
+            QTest::newRow(l + ": Cyrillic") << list << "ДВУХ" << QStringList{"Двухместный"};
+            QTest::newRow(l + ": typed %") << list << "d%e" << QStringList{"Double"};
+            QTest::newRow(l + ": typed _") << list << "s_ite" << QStringList{"Émile Suite"};
+            QTest::newRow(l + ": no match") << list << "triple" << QStringList{};
+        }
+    }
+
+    void filtersMatchAnyPartInEveryAlphabet()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, filter);
+        QFETCH(QStringList, names);
+        TTestDatabase db;
+        const QStringList stored{"Double", "Émile Suite", "Öko-Zimmer", "Двухместный"};
+        QStringList found;
+        if (list == "room types") {
+            for (const QString& name : stored)
+                InsertRoomType(db, name);
+            TRoomTypeList types;
+            FrameManager->LoadRoomTypes(types, filter);
+            found = SortedNames(types);
+        } else if (list == "rooms") {
+            for (const QString& name : stored)
+                SaveTestRoom(name, "Kind");
+            TRoomList rooms;
+            FrameManager->LoadRooms(rooms, filter, QString(), 0, 0, nullptr);
+            found = SortedNames(rooms);
+        } else {
+            for (const QString& name : stored)
+                db.Insert("SysUser", {{"ID", TTestDatabase::NewID()}, {"Name", name}, {"IsDelete", 0}});
+            TSysUserList users;
+            FrameManager->LoadUserList(users, filter);
+            found = SortedNames(users);
+            found.removeAll("Admin");
+        }
+        names.sort();
+        QCOMPARE(found, names);
+    }
+
     void loadRoomTypesMatchesAnywhereAfterTrimming_data()
     {
         QTest::addColumn<QString>("filter");

@@ -51,7 +51,7 @@ private slots:
             db.StartFrameManager();
             QFAIL("the data manager started without a live user");
         } catch (const EAppError& e) {
-            QCOMPARE(e.Message(), QStringLiteral("database error"));
+            QCOMPARE(e.Message().section('\n', 0, 0), QStringLiteral("database error"));
         }
         QVERIFY(FrameManager == nullptr);
     }
@@ -210,19 +210,21 @@ private slots:
             QVERIFY(!PasswordMatches(stored, "plain text"));
     }
 
-    void loadUserListMatchesTheBeginningOfNames_data()
+    void loadUserListMatchesAnyPartOfNames_data()
     {
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QStringList>("names");
         // Live users: Admin, Anna, anton, Banan, " Ann"; deleted: Andy.
         QTest::newRow("empty lists all") << "" << QStringList({" Ann", "Admin", "Anna", "Banan", "anton"});
-        QTest::newRow("two letters, either case") << "an" << QStringList({"Anna", "anton"});
+        QTest::newRow("two letters anywhere, either case")
+            << "an" << QStringList({" Ann", "Anna", "Banan", "anton"});
+        QTest::newRow("one-character wildcard") << "n_n" << QStringList({"Banan"});
         QTest::newRow("leading blank is kept") << " A" << QStringList({" Ann"});
         QTest::newRow("no match") << "x" << QStringList();
         QTest::newRow("quote") << "O'" << QStringList();
     }
 
-    void loadUserListMatchesTheBeginningOfNames()
+    void loadUserListMatchesAnyPartOfNames()
     {
         QFETCH(QString, filter);
         QFETCH(QStringList, names);

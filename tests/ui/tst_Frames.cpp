@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -101,6 +102,68 @@ private slots:
     {
         PressInNextModal(Qt::Key_Y);
         QVERIFY(AskYesNo(nullptr, QStringLiteral("Delete it?")));
+    }
+
+    // The window manager cuts a title wider than its window ("Ostr... sion"): real boxes with a
+    // short text are still wide enough for the application title.
+    void realBoxesAreWideEnoughForTheirTitle_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("information") << "information";
+        QTest::newRow("error") << "error";
+        QTest::newRow("question") << "question";
+    }
+    void realBoxesAreWideEnoughForTheirTitle()
+    {
+        QFETCH(QString, kind);
+        int width = 0;
+        QTimer::singleShot(0, [&width] {
+            QWidget* box = QApplication::activeModalWidget();
+            width = box->width();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        if (kind == "question")
+            AskYesNo(nullptr, QStringLiteral("OK?"));
+        else if (kind == "error")
+            ShowError(nullptr, QStringLiteral("No."));
+        else
+            ShowInfo(nullptr, QStringLiteral("Done."));
+        QVERIFY(TitleMinimumWidth(ApplicationTitle()) >
+                QFontMetrics(QApplication::font()).horizontalAdvance(ApplicationTitle()));
+        QVERIFY2(width >= TitleMinimumWidth(ApplicationTitle()), qPrintable(QString::number(width)));
+    }
+
+    // A fixed-size dialog grows to its title; what spans its width grows along, the rest moves to
+    // stay centred.
+    void fixedDialogGrowsToItsTitle()
+    {
+        QDialog dialog;
+        dialog.setFixedSize(200, 100);
+        auto* banner = new QWidget(&dialog);
+        banner->setGeometry(0, 0, 200, 20);
+        auto* edit = new QLineEdit(&dialog);
+        edit->setGeometry(20, 40, 160, 21);
+        dialog.setWindowTitle(QStringLiteral("A title that a narrow window would cut"));
+        const int needed = TitleMinimumWidth(dialog.windowTitle());
+        QVERIFY(needed > 200);
+
+        KeepTitleVisible(&dialog);
+        QCOMPARE(dialog.width(), needed);
+        QCOMPARE(dialog.minimumWidth(), dialog.maximumWidth());
+        QCOMPARE(banner->geometry(), QRect(0, 0, needed, 20));
+        QCOMPARE(edit->geometry(), QRect(20 + (needed - 200) / 2, 40, 160, 21));
+
+        dialog.setWindowTitle(QStringLiteral("Short"));
+        KeepTitleVisible(&dialog);
+        QCOMPARE(dialog.width(), needed);
+    }
+
+    void dialogWithTheProgramsBaseGrowsToItsTitle()
+    {
+        TOkCancelDialog dialog;
+        dialog.setWindowTitle(QStringLiteral("A rather long title for such a small dialog with one box"));
+        dialog.show();
+        QVERIFY(dialog.width() >= TitleMinimumWidth(dialog.windowTitle()));
     }
 
     void messagesGoThroughTheHandlersWithTheApplicationTitle()

@@ -555,6 +555,31 @@ private slots:
         QCOMPARE(shownTitle, title);
     }
 
+    void onlyAdministratorsMayRestore_data()
+    {
+        QTest::addColumn<int>("role");
+        QTest::addColumn<bool>("restores");
+        QTest::newRow("administrator") << 1 << true;
+        QTest::newRow("other staff") << 2 << false;
+    }
+
+    // A restore replaces every desk's data; backup, settings and pay methods stay open to all.
+    void onlyAdministratorsMayRestore()
+    {
+        QFETCH(int, role);
+        QFETCH(bool, restores);
+        TFixture f;
+        QVERIFY(!FrameManager->Login(QLatin1String(TTestDatabase::AdminID), QString()).isEmpty());
+        FrameManager->CurrentUser()->SetRoleID(role);
+        QVERIFY(f.Show());
+
+        QCOMPARE(f.Button("barRestoreDB")->isEnabled(), restores);
+        for (const char* open : {"barBackupDB", "barCommonOption", "barPayMethod", "barChangePassword"})
+            QVERIFY2(f.Button(QLatin1String(open))->isEnabled(), open);
+        QTest::mouseClick(f.Button("barRestoreDB"), Qt::LeftButton);
+        QCOMPARE(f.ui.Texts(TScriptedUi::OpenFile).size(), restores ? 1 : 0);
+    }
+
     void changedPasswordLetsTheUserLogInWithIt()
     {
         TFixture f;

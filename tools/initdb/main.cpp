@@ -1,21 +1,27 @@
-// ostrakon-initdb [--demo] DATA_FOLDER
+// ostrakon-initdb [--demo] [--if-missing] [--program-folder DIR] [DATA_FOLDER]
 //
-// Creates the data folder (owner only) and in it a new database, named by the "DBName" setting
-// of the folder's Config.ini (default ZDB.db), from the schema and seed scripts: the built-in
-// administrator "Admin" with an empty password and the pay methods. --demo adds a small hotel
-// around today. An existing database is never touched.
+// Creates a new database, named by the "DBName" setting of the data folder's Config.ini (default
+// ZDB.db), from the schema and seed scripts: the built-in administrator "Admin" with an empty
+// password and the pay methods. --demo adds a small hotel around today. An existing database is
+// never touched; with --if-missing that is no error.
+//
+// Without DATA_FOLDER the data folder and the database are the ones the program itself opens,
+// worked out by the program's own rules: Install.ini beside the program (in --program-folder,
+// by default where the build puts the program), else the shared data folder. The folder that
+// will hold the database is made when missing, readable by its owner only.
 //
 // When the folder's Config.ini says Driver=QPSQL in section Database, the tables are made in
 // the PostgreSQL database its Host, Port, Name and User settings name instead; that database
-// must exist and hold none of the program's tables.
+// must exist and hold none of the program's tables (with --if-missing, tables that are there
+// already are left alone).
 
 #include "core/AppErrors.h"
 #include "core/ConfigManagerClasses.h"
+#include "core/InstallFolderUtils.h"
 #include "core/MainDM.h"
 #include "store/DataSession.h"
 #include "store/DatabaseSetup.h"
 #include "store/DemoHotel.h"
-#include "store/FrameManagerClasses.h"
 #include "store/SqlDialect.h"
 
 #include <QCoreApplication>
@@ -35,13 +41,54 @@ QTextStream& Err()
 
 int Usage()
 {
-    Err() << "usage: ostrakon-initdb [--demo] DATA_FOLDER\n";
+    Err() << "usage: ostrakon-initdb [--demo] [--if-missing] [--program-folder DIR] [DATA_FOLDER]\n";
     return 2;
+}
+
+int Fail(const QString& message)
+{
+    Err() << "ostrakon-initdb: " << message << "\n";
+    return 1;
+}
+
+struct TOptions {
+    bool Demo = false;
+    bool IfMissing = false;
+    QString ProgramFolder;
+    QString DataFolder; // empty: the program's own
+};
+
+bool ParseOptions(QStringList args, TOptions& options)
+{
+    options.Demo = args.removeAll(QStringLiteral("--demo")) > 0;
+    options.IfMissing = args.removeAll(QStringLiteral("--if-missing")) > 0;
+    const int program = args.indexOf(QStringLiteral("--program-folder"));
+    if (program >= 0) {
+        if (program + 1 >= args.size())
+            return false;
+        options.ProgramFolder = args.takeAt(program + 1);
+        args.removeAt(program);
+    }
+    if (args.size() > 1 || (args.size() == 1 && args[0].startsWith(QLatin1Char('-'))))
+        return false;
+    if (!args.isEmpty()) {
+        options.DataFolder = QDir::cleanPath(QDir(args[0]).absolutePath());
+        if (!options.DataFolder.endsWith(QLatin1Char('/')))
+            options.DataFolder += QLatin1Char('/');
+    }
+    return true;
+}
+
+// The program lies where the build puts it, relative to this tool.
+QString DefaultProgramFolder()
+{
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                           QStringLiteral("/" OSTRAKON_PROGRAM_FROM_TOOL));
 }
 
 // Makes the folder when it is missing, readable by its owner only. A folder that exists keeps
 // the rights it has.
-bool EnsureDataFolder(const QString& folder)
+bool EnsureFolder(const QString& folder)
 {
     if (QFileInfo(folder).isDir())
         return true;
@@ -53,30 +100,27 @@ bool EnsureDataFolder(const QString& folder)
 
 // Fills the new database through the program's own data manager, so the demo rows follow the
 // program's rules.
-void AddDemoHotel(const QString& folder)
+void AddDemoHotel(TDataSession& session)
 {
-    TDataSession globals(folder);
+    session.StartFrameManager();
     CreateDemoHotel(QDate::currentDate());
 }
 
-int Fail(const QString& message)
-{
-    Err() << "ostrakon-initdb: " << message << "\n";
-    return 1;
-}
-
-int SetUpServerDatabase(const QString& folder, const TConnectionSettings& settings, bool demo)
+int SetUpServerDatabase(TDataSession& session, const TConnectionSettings& settings, const TOptions& options)
 {
     const QString name =
         settings.Name.isEmpty() ? QStringLiteral("(the server's default database)") : settings.Name;
     try {
         CreateServerDatabase(settings);
-    } catch (const EAppError& e) {
+    } catch (const EDatabaseError& e) {
         return Fail(e.Message());
+    } catch (const EAppError& e) {
+        // The program's tables are there already.
+        return options.IfMissing ? 0 : Fail(e.Message());
     }
-    if (demo) {
+    if (options.Demo) {
         try {
-            AddDemoHotel(folder);
+            AddDemoHotel(session);
         } catch (const EAppError& e) {
             // A half-filled demo database is of no use: start again from nothing next time.
             try {
@@ -87,7 +131,33 @@ int SetUpServerDatabase(const QString& folder, const TConnectionSettings& settin
         }
     }
     QTextStream(stdout) << "Created the tables in the PostgreSQL database " << name
-                        << (demo ? " with a demonstration hotel" : "") << "\n";
+                        << (options.Demo ? " with a demonstration hotel" : "") << "\n";
+    return 0;
+}
+
+int SetUpDatabaseFile(TDataSession& session, const TOptions& options)
+{
+    // The program's own connection says where its database is.
+    const QString databasePath = MainDataModule->DatabasePath();
+    if (QFileInfo::exists(databasePath))
+        return options.IfMissing
+                   ? 0
+                   : Fail(databasePath + QStringLiteral(" exists already; it was left as it is"));
+    const QString databaseFolder = QFileInfo(databasePath).absolutePath();
+    if (!EnsureFolder(databaseFolder))
+        return Fail(QStringLiteral("cannot create the folder ") + databaseFolder);
+    try {
+        CreateDatabaseFile(databasePath);
+        if (options.Demo)
+            AddDemoHotel(session);
+    } catch (const EAppError& e) {
+        // A half-filled demo database is of no use: start again from nothing next time.
+        if (options.Demo)
+            QFile::remove(databasePath);
+        return Fail(e.Message());
+    }
+    QTextStream(stdout) << "Created " << databasePath << (options.Demo ? " with a demonstration hotel" : "")
+                        << "\n";
     return 0;
 }
 
@@ -96,49 +166,21 @@ int SetUpServerDatabase(const QString& folder, const TConnectionSettings& settin
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-    const bool demo = args.removeAll(QStringLiteral("--demo")) > 0;
-    if (args.size() != 1 || args[0].startsWith(QLatin1Char('-')))
+    TOptions options;
+    if (!ParseOptions(app.arguments().mid(1), options))
         return Usage();
+    const QString folder =
+        options.DataFolder.isEmpty()
+            ? GetDataFolder(options.ProgramFolder.isEmpty() ? DefaultProgramFolder() : options.ProgramFolder)
+            : options.DataFolder;
 
-    QString folder = QDir::cleanPath(QDir(args[0]).absolutePath());
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    if (!EnsureDataFolder(folder)) {
-        Err() << "ostrakon-initdb: cannot create the folder " << folder << "\n";
-        return 1;
-    }
-
-    QString databasePath;
-    TConnectionSettings settings;
-    {
-        TConfigManager config(folder);
-        databasePath = folder + config.ReadString(QStringLiteral("Config"), QStringLiteral("DBName"),
-                                                  QStringLiteral("ZDB.db"));
-        settings = TMainDataModule::ReadConnectionSettings(config);
-    }
     try {
+        TDataSession session(folder, TDataSession::WithoutFrameManager);
+        const TConnectionSettings settings = TMainDataModule::ReadConnectionSettings(*ConfigManager);
         if (TSqlDialect::EngineOfDriver(settings.Driver) == TSqlEngine::PostgreSQL)
-            return SetUpServerDatabase(folder, settings, demo);
+            return SetUpServerDatabase(session, settings, options);
+        return SetUpDatabaseFile(session, options);
     } catch (const EAppError& e) {
         return Fail(e.Message());
     }
-    if (QFileInfo::exists(databasePath)) {
-        Err() << "ostrakon-initdb: " << databasePath << " exists already; it was left as it is\n";
-        return 1;
-    }
-
-    try {
-        CreateDatabaseFile(databasePath);
-        if (demo)
-            AddDemoHotel(folder);
-    } catch (const EAppError& e) {
-        Err() << "ostrakon-initdb: " << e.Message() << "\n";
-        // A half-filled demo database is of no use: start again from nothing next time.
-        if (demo)
-            QFile::remove(databasePath);
-        return 1;
-    }
-    QTextStream(stdout) << "Created " << databasePath << (demo ? " with a demonstration hotel" : "") << "\n";
-    return 0;
 }
