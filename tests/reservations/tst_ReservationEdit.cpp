@@ -26,6 +26,7 @@ private slots:
     void userMovingCheckInIntoThePastGetsToday();
     void failedSaveKeepsTheDatabaseAndTheEditor();
     void failedSaveOfAStoredReservationKeepsItsLines();
+    void doubleBookingIsRefusedWithTheRoomAndNight();
     void cancelledNewReservationOnlyUsesItsNumber();
     void cancelStatusKeepsLinesWithoutOccupation();
     void payMethodShownAndResetByTheListManager();
@@ -323,6 +324,42 @@ void TestReservationEdit::failedSaveOfAStoredReservationKeepsItsLines()
     QCOMPARE(editor->result(), 0);
     QCOMPARE(db.Snapshot(), before);
     QCOMPARE(ui.Texts(TScriptedUi::Error).size(), 1);
+}
+
+// Another desk takes the room for a night of the stay while the editor is open (the lines came
+// from the room search chart): the save is refused with the room and the night, nothing is
+// stored, and the editor stays open for another room.
+void TestReservationEdit::doubleBookingIsRefusedWithTheRoomAndNight()
+{
+    TBookingDatabase db;
+    db.AddRoom("101");
+    db.AddRoom("102");
+    TReservation reservation;
+    reservation.SetCheckInDate(DayText(1));
+    reservation.SetCheckOutDate(DayText(3));
+    TReservationRoomGuestList prefill;
+    prefill.Add(db.Line("101", "No Name").release());
+    auto editor = OpenEditor(reservation, &prefill);
+    QCOMPARE(LineRooms(editor.get()), QStringList{"101"});
+    db.Book("OTHER", {2, 4}, {"101"}, "Other", "Desk");
+    const QString before = db.Snapshot();
+
+    TScriptedUi ui;
+    Click(editor.get(), "btnOK");
+    QCOMPARE(ui.Texts(TScriptedUi::Error), QStringList{"Room 101 is already booked on " + DayText(2) + "."});
+    QCOMPARE(editor->result(), 0);
+    QVERIFY(editor->isVisible());
+    QCOMPARE(db.Snapshot(), before);
+
+    Child<TGridView>(editor.get(), "cxGrid1")->FocusRow(0);
+    ui.Answers = {true};
+    Click(editor.get(), "btnRoomGuestDelete");
+    QStringList offered;
+    AddLine(ui, editor.get(), "102", "Eva", &offered);
+    QCOMPARE(offered, QStringList{"102"});
+    Click(editor.get(), "btnOK");
+    QCOMPARE(editor->result(), 1);
+    QCOMPARE(db.Occupation(reservation.ID()), (QStringList{"102 " + DayText(1), "102 " + DayText(2)}));
 }
 
 void TestReservationEdit::cancelledNewReservationOnlyUsesItsNumber()

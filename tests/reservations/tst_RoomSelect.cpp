@@ -38,6 +38,7 @@ class TestRoomSelect : public QObject {
 private slots:
     void offersRoomsFreeOverTheWholeStay();
     void ownNightsAndOpenLines();
+    void stayThatBeganInThePastIsCheckedEveryNight();
     void typingQueriesAfterTheTimerAndF5AtOnce();
     void upAndDownInTheFilterMoveTheGrid();
     void okCopiesTheChosenRoom();
@@ -81,6 +82,18 @@ void TestRoomSelect::ownNightsAndOpenLines()
     // Another reservation's nights do hide them.
     TPicker other(lines, {1, 3}, QString());
     QCOMPARE(other.Query(), QStringList{"103"});
+}
+
+void TestRoomSelect::stayThatBeganInThePastIsCheckedEveryNight()
+{
+    TBookingDatabase db;
+    db.AddRoom("101");
+    db.AddRoom("102");
+    const QString inHouse = db.Book("IN", {-2, 3}, {"101"});
+    db.Book("OTHER", {1, 2}, {"102"}); // tomorrow night only
+    TReservationRoomGuestList none;
+    TPicker picker(none, {-2, 3}, inHouse);
+    QCOMPARE(picker.Query(), QStringList{"101"}); // its own room; 102 is taken tomorrow
 }
 
 void TestRoomSelect::typingQueriesAfterTheTimerAndF5AtOnce()
