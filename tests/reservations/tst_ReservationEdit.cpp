@@ -148,6 +148,20 @@ void TestReservationEdit::amountsFollowEveryKeystroke()
     QCOMPARE(Child<TCurrencyEdit>(editor.get(), "edtFinalTotal")->DisplayText(), QString("$-61.67"));
 }
 
+static std::unique_ptr<TReservation> Stored(const QString& id)
+{
+    TReservationList list;
+    FrameManager->LoadReservations(list, Today() - 30, Today());
+    for (int i = 0; i < list.Count(); ++i) {
+        if (list.Items(i)->ID() == id) {
+            auto copy = std::make_unique<TReservation>();
+            copy->Assign(*list.Items(i));
+            return copy;
+        }
+    }
+    return nullptr;
+}
+
 void TestReservationEdit::newReservationWithTwoRoomsIsStored()
 {
     TBookingDatabase db;
@@ -177,9 +191,10 @@ void TestReservationEdit::newReservationWithTwoRoomsIsStored()
         db.Value(
             "Select Code || '|' || Status || '|' || substr(CheckInDate, 1, 10) || '|' || "
             "substr(CheckOutDate, 1, 10) || '|' || DayNum || '|' || RoomNum || '|' || AdultNum || '|' || "
-            "HasCar || '|' || FirstName || '|' || CardNo || '|' || SpecialDetails || '|' || FinalTotal "
+            "HasCar || '|' || FirstName || '|' || SpecialDetails || '|' || FinalTotal "
             "From Reservation"),
-        reservation.Code() + "|1|" + DayText(0) + "|" + DayText(3) + "|3|2|2|0|Ann|4111|Late arrival|300.0");
+        reservation.Code() + "|1|" + DayText(0) + "|" + DayText(3) + "|3|2|2|0|Ann|Late arrival|300.0");
+    QCOMPARE(Stored(reservation.ID())->CardNo(), QString("4111"));
     QCOMPARE(db.Count("ReservationRoomGuest", "ReservationID = ?", {reservation.ID()}), 2);
     QCOMPARE(db.Occupation(reservation.ID()),
              (QStringList{"101 " + DayText(0), "101 " + DayText(1), "101 " + DayText(2), "102 " + DayText(0),
@@ -194,20 +209,6 @@ static QString BookInHouseGuest(TBookingDatabase& db)
     const QString id = db.Book("202401010001", {-3, 2}, {"101", "102"});
     db.Exec("Update Reservation Set Total = 500, Discount = 20, Tax = 10, Paid = 100 Where ID = ?", {id});
     return id;
-}
-
-static std::unique_ptr<TReservation> Stored(const QString& id)
-{
-    TReservationList list;
-    FrameManager->LoadReservations(list, Today() - 30, Today());
-    for (int i = 0; i < list.Count(); ++i) {
-        if (list.Items(i)->ID() == id) {
-            auto copy = std::make_unique<TReservation>();
-            copy->Assign(*list.Items(i));
-            return copy;
-        }
-    }
-    return nullptr;
 }
 
 void TestReservationEdit::storedReservationOpensWithItsStoredStay()
