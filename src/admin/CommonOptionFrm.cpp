@@ -3,17 +3,6 @@
 #include "admin/ResourceManagerClasses.h"
 #include "ui_CommonOptionFrm.h"
 
-namespace {
-
-// The program's currency service, or one on the program's settings while none exists.
-TResourceManager& Resources()
-{
-    static TResourceManager standIn;
-    return ResourceManager ? *ResourceManager : standIn;
-}
-
-} // namespace
-
 TCommonOptionFrame::TCommonOptionFrame(QWidget* parent)
     : TOptionBaseFrame(parent), ui(std::make_unique<Ui::CommonOptionFrame>())
 {
@@ -29,7 +18,7 @@ void TCommonOptionFrame::LoadSettings()
     SetPageTitle(QStringLiteral("Common"));
     ui->grpCurrency->setTitle(QStringLiteral("Currency (Need Restart *)"));
     ui->lblCurrency->setText(QStringLiteral("Currency &Symbol"));
-    ui->edtCurrency->setText(Resources().GetCurrencySymbol());
+    ui->edtCurrency->setText(CurrentResources().GetCurrencySymbol());
 }
 
 void TCommonOptionFrame::FocusFirstControl()
@@ -41,10 +30,10 @@ void TCommonOptionFrame::FocusFirstControl()
 void TCommonOptionFrame::SaveSettings()
 {
     // Stored as typed, blanks included.
-    Resources().SetCurrencySymbol(ui->edtCurrency->text());
+    CurrentResources().SetCurrencySymbol(ui->edtCurrency->text());
 }
 
 bool TCommonOptionFrame::SettingsChanged() const
 {
-    return ui->edtCurrency->text().trimmed() != Resources().GetCurrencySymbol();
+    return ui->edtCurrency->text().trimmed() != CurrentResources().GetCurrencySymbol();
 }

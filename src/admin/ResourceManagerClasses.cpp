@@ -12,6 +12,12 @@ const QString DefaultSymbol = QStringLiteral("$");
 
 TResourceManager* ResourceManager = nullptr;
 
+TResourceManager& CurrentResources()
+{
+    static TResourceManager standIn;
+    return ResourceManager ? *ResourceManager : standIn;
+}
+
 TConfigManager* TResourceManager::Config() const
 {
     return FConfig ? FConfig : ConfigManager;

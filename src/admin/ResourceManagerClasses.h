@@ -27,3 +27,7 @@ private:
 };
 
 extern TResourceManager* ResourceManager;
+
+// The program's currency service, or one on the program's settings while none exists (dialogs
+// and sections built without the main window: the set-up of a test, a tool).
+TResourceManager& CurrentResources();

@@ -75,6 +75,15 @@ QVariant ReservationStatusText(int status)
 
 } // namespace
 
+QString ReservationGuestName(const TReservation& reservation)
+{
+    if (reservation.LastName().isEmpty())
+        return reservation.FirstName();
+    if (reservation.FirstName().isEmpty())
+        return reservation.LastName();
+    return reservation.FirstName() + QLatin1Char(' ') + reservation.LastName();
+}
+
 QVariant TReservationDataSource::RecordValue(const TReservation& record, int column) const
 {
     switch (column) {
@@ -109,6 +118,8 @@ QVariant TReservationDataSource::RecordValue(const TReservation& record, int col
         return record.FinalTotal();
     case 14:
         return record.BookTime();
+    case 15:
+        return ReservationGuestName(record);
     default:
         return {};
     }

@@ -64,11 +64,15 @@ public:
     using TOwningList<TReservation>::Delete;
 };
 
+// The customer's first and last name, as the desk calls the guest: "Anna Berg".
+QString ReservationGuestName(const TReservation& reservation);
+
 // The reservation list's grid: one row per reservation, the stay, the head count, the customer's
-// contact and the amount due.
+// contact and the amount due; then (identity 15) the customer's name, by which a desk finds a
+// booking.
 class TReservationDataSource : public TListDataSource<TReservationList> {
 public:
-    static constexpr int ColumnTotal = 15;
+    static constexpr int ColumnTotal = 16;
     using TListDataSource::TListDataSource;
 
 protected:

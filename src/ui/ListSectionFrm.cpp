@@ -42,7 +42,7 @@ TListSectionForm::TListSectionForm(const QString& windowName, const TListSection
     CaptionSplitter = Named(new QSplitter(Qt::Horizontal, this), QStringLiteral("CaptionSplitter"));
     layout->addWidget(CaptionSplitter);
     LeftPanel = Named(new QWidget(CaptionSplitter), QStringLiteral("LeftPanel"));
-    BuildFilterPanel(LeftPanel);
+    BuildFilterPanel(LeftPanel, parts.FilterBox);
     CaptionSplitter->addWidget(LeftPanel);
     CaptionSplitter->addWidget(BuildGridPanel(parts));
     CaptionSplitter->setStretchFactor(1, 1);
@@ -50,12 +50,16 @@ TListSectionForm::TListSectionForm(const QString& windowName, const TListSection
     ConnectParts();
 }
 
-void TListSectionForm::BuildFilterPanel(QWidget* parent)
+void TListSectionForm::BuildFilterPanel(QWidget* parent, bool filterBox)
 {
     auto* layout = new QVBoxLayout(parent);
     layout->setContentsMargins(0, 0, 0, 0);
     grpGroups = Named(new QGroupBox(parent), QStringLiteral("grpGroups"));
     auto* group = new QVBoxLayout(grpGroups);
+    layout->addWidget(grpGroups);
+    layout->addStretch(1);
+    if (!filterBox)
+        return;
     lblFilter = Named(new QLabel(grpGroups), QStringLiteral("lblFilter"));
     edtFilter = Named(new QLineEdit(grpGroups), QStringLiteral("edtFilter"));
     btnSearch = Named(new QPushButton(grpGroups), QStringLiteral("btnSearch"));
@@ -63,8 +67,6 @@ void TListSectionForm::BuildFilterPanel(QWidget* parent)
     group->addWidget(lblFilter);
     group->addWidget(edtFilter);
     group->addWidget(btnSearch, 0, Qt::AlignRight);
-    layout->addWidget(grpGroups);
-    layout->addStretch(1);
 }
 
 QWidget* TListSectionForm::BuildGridPanel(const TListSectionParts& parts)
@@ -110,9 +112,11 @@ QWidget* TListSectionForm::BuildButtonPanel(const TListSectionParts& parts, QWid
 
 void TListSectionForm::ConnectParts()
 {
-    connect(btnSearch, &QPushButton::clicked, this, &TListSectionForm::RefreshSection);
-    // Only the carriage return searches; the filter box keeps every other key.
-    connect(edtFilter, &QLineEdit::returnPressed, this, &TListSectionForm::RefreshSection);
+    if (btnSearch) {
+        connect(btnSearch, &QPushButton::clicked, this, &TListSectionForm::RefreshSection);
+        // Only the carriage return searches; the filter box keeps every other key.
+        connect(edtFilter, &QLineEdit::returnPressed, this, &TListSectionForm::RefreshSection);
+    }
     MainGrid->SetEnterActsAsDoubleClick(true);
     connect(MainGrid, &TGridView::RowDoubleClicked, this, [this](int record) {
         if (record >= 0)
@@ -124,8 +128,10 @@ void TListSectionForm::ConnectParts()
 void TListSectionForm::SetListCaptions(const QString& groupHeading)
 {
     SetCaption(grpGroups, groupHeading);
-    SetCaption(lblFilter, QStringLiteral("&Filter"));
-    SetCaption(btnSearch, QStringLiteral("Search(F5)"));
+    if (lblFilter) {
+        SetCaption(lblFilter, QStringLiteral("&Filter"));
+        SetCaption(btnSearch, QStringLiteral("Search(F5)"));
+    }
     if (MainPages)
         SetCaption(DataPage, QStringLiteral("Data"));
     FActions->SetCaptions();
@@ -165,7 +171,7 @@ bool TListSectionForm::MayChange() const
 
 void TListSectionForm::UpdateActionStates()
 {
-    FActions->UpdateStates(MayChange(), SelectedIndex() != -1);
+    FActions->UpdateStates(MayAddOrEdit(), MayChange(), SelectedIndex() != -1);
 }
 
 void TListSectionForm::RemoveGridRecord(int index, const std::function<void()>& remove)

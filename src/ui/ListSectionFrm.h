@@ -19,6 +19,9 @@ struct TListSectionParts {
     // Rooms and room types show the grid on the page DataPage of MainPages; the users section
     // puts it straight on the panel named here.
     bool DataPage = true;
+    // The filter label, box and search button of the rooms, room types and users; a section with
+    // filter controls of its own (the reservation list's dates) fills grpGroups itself.
+    bool FilterBox = true;
     QString GridPanel = QStringLiteral("Panel1");
     QString ButtonPanel = QStringLiteral("ButtonPanel");
     QStringList ButtonNames{QStringLiteral("btnAdd"), QStringLiteral("btnEdit"), QStringLiteral("btnDelete")};
@@ -50,14 +53,15 @@ public:
 
     // The record index of the first selected row when it lies in the list, else -1.
     int SelectedIndex() const;
-    // Add needs MayChange; Edit and Delete need it and a selected record.
+    // Add needs MayAddOrEdit; Edit needs it and a selected record; Delete needs MayChange and a
+    // selected record.
     void UpdateActionStates();
 
     QWidget* LeftPanel;
     QGroupBox* grpGroups;
-    QLabel* lblFilter;
-    QLineEdit* edtFilter;
-    QPushButton* btnSearch;
+    QLabel* lblFilter = nullptr; // none without the filter box
+    QLineEdit* edtFilter = nullptr;
+    QPushButton* btnSearch = nullptr;
     QSplitter* CaptionSplitter;
     QTabWidget* MainPages = nullptr; // none in the users section
     QWidget* DataPage;               // the page, or the users section's grid panel
@@ -79,6 +83,8 @@ protected:
     virtual int ListCount() const = 0;
     // Whether the current user may add, edit and delete here: an administrator (role 1).
     virtual bool MayChange() const;
+    // Whether the current user may add and edit here; in most sections only who may change.
+    virtual bool MayAddOrEdit() const { return MayChange(); }
     virtual void ExportImageClick() = 0;
 
     // Removes the selected record with the given operation on the list; the row displayed above
@@ -91,7 +97,7 @@ protected:
     }
 
 private:
-    void BuildFilterPanel(QWidget* parent);
+    void BuildFilterPanel(QWidget* parent, bool filterBox);
     QWidget* BuildGridPanel(const TListSectionParts& parts);
     QWidget* BuildButtonPanel(const TListSectionParts& parts, QWidget* parent);
     void ConnectParts();

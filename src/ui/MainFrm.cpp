@@ -7,6 +7,7 @@
 #include "admin/ResourceManagerClasses.h"
 #include "core/ConfigManagerClasses.h"
 #include "reports/LeadTimeReportSectionFrm.h"
+#include "reservations/ReservationSectionFrm.h"
 #include "setup/LookupEditFrm.h"
 #include "setup/RoomSectionFrm.h"
 #include "setup/RoomTypeSectionFrm.h"
@@ -132,10 +133,12 @@ TMainForm::~TMainForm()
     FreeSections();
 }
 
-// The reservation list and the room search center are still to come.
+// The room search center is still to come.
 TSectionBaseForm* TMainForm::CreateProgramSection(TSectionKind kind)
 {
     switch (kind) {
+    case TSectionKind::Reservation:
+        return new TReservationSectionForm();
     case TSectionKind::RoomType:
         return new TRoomTypeSectionForm();
     case TSectionKind::Room:

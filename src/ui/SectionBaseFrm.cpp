@@ -57,9 +57,9 @@ void TRecordActions::BindButtons(QAbstractButton* add, QAbstractButton* edit, QA
     BindButtonToAction(del, FDelete);
 }
 
-void TRecordActions::UpdateStates(bool mayChange, bool hasSelection)
+void TRecordActions::UpdateStates(bool mayAddOrEdit, bool mayChange, bool hasSelection)
 {
-    FAdd->setEnabled(mayChange);
-    FEdit->setEnabled(mayChange && hasSelection);
+    FAdd->setEnabled(mayAddOrEdit);
+    FEdit->setEnabled(mayAddOrEdit && hasSelection);
     FDelete->setEnabled(mayChange && hasSelection);
 }

@@ -45,8 +45,9 @@ public:
     void BindButtons(QAbstractButton* add, QAbstractButton* edit, QAbstractButton* del);
     // Looks the three captions up again (the caption table may have been loaded since).
     void SetCaptions();
-    // Adding needs the right to change; editing and deleting also need a selected record.
-    void UpdateStates(bool mayChange, bool hasSelection);
+    // Adding and editing need the right to add and edit, deleting the right to change; editing
+    // and deleting also need a selected record.
+    void UpdateStates(bool mayAddOrEdit, bool mayChange, bool hasSelection);
 
 private:
     QAction* NewAction(const QString& name);

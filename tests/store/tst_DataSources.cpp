@@ -49,6 +49,7 @@ template <> TReservation* MakeRecord<TReservation>(int n)
     r->SetHasCar(1);
     r->SetGuestTitle(QStringLiteral("Mrs"));
     r->SetFirstName(QStringLiteral("Ada"));
+    r->SetLastName(QStringLiteral("Lovelace"));
     r->SetCompanyName(QStringLiteral("Lovelace Ltd"));
     r->SetPhone(QStringLiteral("555-0101"));
     r->SetEmail(QStringLiteral("ada@example.org"));
@@ -245,7 +246,7 @@ private slots:
         TLookupList lookups;
         TSysUserList users;
         TReportList report;
-        QTest::newRow("reservation") << TReservationDataSource(reservations).columnCount() << 15;
+        QTest::newRow("reservation") << TReservationDataSource(reservations).columnCount() << 16;
         QTest::newRow("room guest") << TReservationRoomGuestDataSource(lines).columnCount() << 7;
         QTest::newRow("room") << TRoomDataSource(rooms).columnCount() << 6;
         QTest::newRow("room type") << TRoomTypeDataSource(roomTypes).columnCount() << 1;
@@ -280,6 +281,7 @@ private slots:
         QTest::newRow("email") << 12 << QVariant(QStringLiteral("ada@example.org"));
         QTest::newRow("final total, not total") << 13 << QVariant(99.5);
         QTest::newRow("booked") << 14 << QVariant(QStringLiteral("2024-05-20 09:15:00"));
+        QTest::newRow("guest") << 15 << QVariant(QStringLiteral("Ada Lovelace"));
     }
 
     void reservationValues()

@@ -399,41 +399,48 @@ private slots:
 
     void recordActionStates_data()
     {
+        QTest::addColumn<bool>("mayAddOrEdit");
         QTest::addColumn<bool>("mayChange");
         QTest::addColumn<bool>("hasSelection");
         QTest::addColumn<bool>("addEnabled");
-        QTest::addColumn<bool>("editDeleteEnabled");
-        QTest::newRow("administrator, row selected") << true << true << true << true;
-        QTest::newRow("administrator, no row") << true << false << true << false;
-        QTest::newRow("other user, row selected") << false << true << false << false;
-        QTest::newRow("other user, no row") << false << false << false << false;
+        QTest::addColumn<bool>("editEnabled");
+        QTest::addColumn<bool>("deleteEnabled");
+        QTest::newRow("administrator, row selected") << true << true << true << true << true << true;
+        QTest::newRow("administrator, no row") << true << true << false << true << false << false;
+        QTest::newRow("other user, row selected") << false << false << true << false << false << false;
+        QTest::newRow("other user, no row") << false << false << false << false << false << false;
+        QTest::newRow("anyone adds and edits, row selected")
+            << true << false << true << true << true << false;
+        QTest::newRow("anyone adds and edits, no row") << true << false << false << true << false << false;
     }
     void recordActionStates()
     {
+        QFETCH(bool, mayAddOrEdit);
         QFETCH(bool, mayChange);
         QFETCH(bool, hasSelection);
         QFETCH(bool, addEnabled);
-        QFETCH(bool, editDeleteEnabled);
+        QFETCH(bool, editEnabled);
+        QFETCH(bool, deleteEnabled);
         TTestSection section;
-        section.Actions.UpdateStates(mayChange, hasSelection);
+        section.Actions.UpdateStates(mayAddOrEdit, mayChange, hasSelection);
 
         QCOMPARE(section.btnAdd->isEnabled(), addEnabled);
-        QCOMPARE(section.btnEdit->isEnabled(), editDeleteEnabled);
-        QCOMPARE(section.btnDelete->isEnabled(), editDeleteEnabled);
+        QCOMPARE(section.btnEdit->isEnabled(), editEnabled);
+        QCOMPARE(section.btnDelete->isEnabled(), deleteEnabled);
 
         // Every way in (button, key command, double-click) ends in a trigger of the action.
         section.Actions.AddAction()->trigger();
         section.Actions.EditAction()->trigger();
         section.Actions.DeleteAction()->trigger();
         QCOMPARE(section.Added, addEnabled ? 1 : 0);
-        QCOMPARE(section.Edited, editDeleteEnabled ? 1 : 0);
-        QCOMPARE(section.Deleted, editDeleteEnabled ? 1 : 0);
+        QCOMPARE(section.Edited, editEnabled ? 1 : 0);
+        QCOMPARE(section.Deleted, deleteEnabled ? 1 : 0);
     }
 
     void recordButtonsShowTheActionCaptionsAndTriggerThem()
     {
         TTestSection section;
-        section.Actions.UpdateStates(true, true);
+        section.Actions.UpdateStates(true, true, true);
         QCOMPARE(section.btnAdd->text(), QStringLiteral("&Add..."));
         QCOMPARE(section.btnEdit->text(), QStringLiteral("&Edit..."));
         QCOMPARE(section.btnDelete->text(), QStringLiteral("&Delete"));

@@ -631,12 +631,14 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QCOMPARE(form.CurrentSection()->objectName(), QStringLiteral("RoomSectionForm"));
         TRibbon* ribbon = form.Ribbon();
-        for (const char* absent : {"barRoomSearchCenter", "barReservation"})
+        for (const char* absent : {"barRoomSearchCenter"})
             QVERIFY2(!ribbon->Button(QLatin1String(absent)), absent);
-        QVERIFY(!ribbon->findChild<TRibbonGroup*>(QStringLiteral("ReservationBar")));
+        QVERIFY(ribbon->findChild<TRibbonGroup*>(QStringLiteral("ReservationBar")));
+        QVERIFY(ribbon->Button(QStringLiteral("barReservation")));
         QVERIFY(ribbon->Button(QStringLiteral("barRoom"))->isChecked());
 
         const std::pair<Qt::Key, const char*> switches[] = {{Qt::Key_3, "RoomTypeSectionForm"},
+                                                            {Qt::Key_2, "ReservationSectionForm"},
                                                             {Qt::Key_8, "AdminSectionForm"},
                                                             {Qt::Key_6, "LeadTimeReportSectionForm"},
                                                             {Qt::Key_4, "RoomSectionForm"}};

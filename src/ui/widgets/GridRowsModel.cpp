@@ -193,8 +193,16 @@ void TGridRowsModel::SummariesMayHaveChanged()
 QVector<int> TGridRowsModel::SortedOrder() const
 {
     const int count = RecordCount();
-    QVector<int> order(count);
-    std::iota(order.begin(), order.end(), 0);
+    QVector<int> order;
+    if (FRecordFilter) {
+        for (int record = 0; record < count; ++record) {
+            if (FRecordFilter(record))
+                order << record;
+        }
+    } else {
+        order.resize(count);
+        std::iota(order.begin(), order.end(), 0);
+    }
     QVector<int> keyColumns = FGroupColumns;
     if (FSortColumn >= 0 && !keyColumns.contains(FSortColumn))
         keyColumns << FSortColumn;
@@ -203,7 +211,7 @@ QVector<int> TGridRowsModel::SortedOrder() const
     // Read every key once: the comparisons then cost no calls into the data source.
     std::vector<QVector<QVariant>> keys(keyColumns.size(), QVector<QVariant>(count));
     for (int k = 0; k < keyColumns.size(); ++k) {
-        for (int record = 0; record < count; ++record)
+        for (int record : order)
             keys[k][record] = SortKey(record, keyColumns[k]);
     }
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
@@ -223,7 +231,7 @@ TGridRowsModel::TLayout TGridRowsModel::BuildLayout(const QVector<int>& order) c
 {
     TLayout layout;
     AppendRows(layout, order, 0, 0, order.size() - 1, QString());
-    layout.RowOfRecord.fill(-1, order.size());
+    layout.RowOfRecord.fill(-1, RecordCount());
     for (int row = 0; row < layout.Rows.size(); ++row) {
         if (layout.Rows[row].Record >= 0)
             layout.RowOfRecord[layout.Rows[row].Record] = row;
@@ -304,6 +312,12 @@ void TGridRowsModel::sort(int column, Qt::SortOrder order)
     RelayoutRows();
 }
 
+void TGridRowsModel::SetRecordFilter(std::function<bool(int)> filter)
+{
+    FRecordFilter = std::move(filter);
+    ResetRows();
+}
+
 void TGridRowsModel::SetGroupColumns(const QVector<int>& columns)
 {
     if (columns == FGroupColumns)
@@ -371,7 +385,8 @@ void TGridRowsModel::SetAllExpanded(bool expanded)
 
 void TGridRowsModel::ExpandGroupsOf(int record)
 {
-    if (record < 0 || record >= RecordCount() || RowOfRecord(record) >= 0)
+    if (record < 0 || record >= RecordCount() || RowOfRecord(record) >= 0 ||
+        (FRecordFilter && !FRecordFilter(record)))
         return;
     QString key;
     for (int column : FGroupColumns) {

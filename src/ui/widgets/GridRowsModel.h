@@ -56,6 +56,11 @@ public:
     int SortColumn() const { return FSortColumn; }
     Qt::SortOrder SortOrder() const { return FSortOrder; }
 
+    // Shows only the records the filter accepts (by record index); none shows every record. The
+    // summaries count and add up the records shown.
+    void SetRecordFilter(std::function<bool(int record)> filter);
+    bool HasRecordFilter() const { return bool(FRecordFilter); }
+
     // Grouping by columns, outermost first. New groups start collapsed.
     void SetGroupColumns(const QVector<int>& columns);
     const QVector<int>& GroupColumns() const { return FGroupColumns; }
@@ -161,6 +166,7 @@ private:
     std::function<bool(int, int)> FBoldCell;
     std::function<QColor(int, int)> FCellColor;
     std::function<QString(int, int)> FCellHint;
+    std::function<bool(int)> FRecordFilter;
 
     QVector<int> FOrder;                      // record indexes in displayed order, all groups expanded
     TLayout FLayout;                          // the rows shown, groups collapsed as the user left them

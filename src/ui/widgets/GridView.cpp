@@ -533,6 +533,11 @@ QVector<int> TGridView::GroupColumns() const
     return FRows->GroupColumns();
 }
 
+void TGridView::SetRecordFilter(std::function<bool(int)> filter)
+{
+    FRows->SetRecordFilter(std::move(filter));
+}
+
 void TGridView::ExpandAllGroups()
 {
     FRows->SetAllExpanded(true);

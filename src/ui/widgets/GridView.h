@@ -114,6 +114,8 @@ public:
     void UngroupColumn(int identity);
     void ClearGrouping();
     QVector<int> GroupColumns() const;
+    // Shows only the records the filter accepts (by record index); an empty filter shows all.
+    void SetRecordFilter(std::function<bool(int record)> filter);
     void ExpandAllGroups();
     void CollapseAllGroups();
 

@@ -1,0 +1,395 @@
+#include "reservations/ReservationSectionFrm.h"
+
+#include "admin/ResourceManagerClasses.h"
+#include "core/ConfigManagerClasses.h"
+#include "reports/DateRangePresets.h"
+#include "reports/ExportFrm.h"
+#include "reports/GridSummaries.h"
+#include "reservations/ReservationEditFrm.h"
+#include "reservations/ReservationGrids.h"
+#include "store/FrameManagerClasses.h"
+#include "ui/UiUtils.h"
+#include "ui/widgets/DateEdit.h"
+#include "ui/widgets/GridTable.h"
+#include "ui/widgets/GridView.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <exception>
+
+namespace {
+
+const QString WidthsSection = QStringLiteral("Reservation");
+const QString ReservationCountFormat = QStringLiteral(",0 Reservation(s)");
+const QString RoomCountFormat = QStringLiteral(",0 Room(s)");
+const int GuestColumn = 15;
+const int GuestColumnPosition = 10; // shown right after the guest's title
+
+struct TMasterColumn {
+    const char* Name;
+    const char* Caption;
+};
+
+// In identity order, as the reservations' data source answers them.
+const TMasterColumn MasterColumns[] = {
+    {"colCode", "Code"},
+    {"colStatus", "Status"},
+    {"colCheckInDate", "Check In"},
+    {"colCheckOutDate", "Check Out"},
+    {"colDayNum", "Day Num"},
+    {"colRoomNum", "Room Num"},
+    {"colAdultNum", "Adult Num"},
+    {"colChildNum", "Child Num"},
+    {"colHasCar", "Has Car"},
+    {"colGuestTitle", "Guest Title"},
+    {"colCompanyName", "Company Name"},
+    {"colPhone", "Guest Phone"},
+    {"colEmail", "Guest Email"},
+    {"colTotal", "Total"},
+    {"colBookTime", "Book Time"},
+    {"colGuestName", "Guest"},
+};
+
+TListSectionParts ReservationParts()
+{
+    TListSectionParts parts;
+    parts.FilterBox = false;
+    return parts;
+}
+
+template <typename T> T* Named(T* object, const QString& name)
+{
+    object->setObjectName(name);
+    return object;
+}
+
+bool IsEnterKey(const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+} // namespace
+
+TReservationSectionForm::TReservationSectionForm(QWidget* parent)
+    : TListSectionForm(QStringLiteral("ReservationSectionForm"), ReservationParts(), parent)
+{
+    SearchAction = Named(new QAction(this), QStringLiteral("SearchAction"));
+    FindAction = Named(new QAction(this), QStringLiteral("FindAction"));
+    FindAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    FindAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(FindAction);
+    BuildDateFilter();
+    BuildFindBox();
+    BuildRoomGuestPanel();
+    SetupGrids();
+
+    connect(AddAction, &QAction::triggered, this, &TReservationSectionForm::AddActionExecute);
+    connect(EditAction, &QAction::triggered, this, &TReservationSectionForm::EditActionExecute);
+    connect(DeleteAction, &QAction::triggered, this, &TReservationSectionForm::DeleteActionExecute);
+    connect(SearchAction, &QAction::triggered, this, &TReservationSectionForm::SearchActionExecute);
+    connect(FindAction, &QAction::triggered, this, &TReservationSectionForm::FindActionExecute);
+    connect(edtFind, &QLineEdit::textChanged, this, &TReservationSectionForm::edtFindPropertiesChange);
+    connect(MainGrid, &TGridView::FocusedRecordChanged, this,
+            &TReservationSectionForm::GridTableFocusedRecordChanged);
+    InitSection();
+}
+
+TReservationSectionForm::~TReservationSectionForm()
+{
+    FormDestroy();
+}
+
+void TReservationSectionForm::BuildDateFilter()
+{
+    auto* group = static_cast<QVBoxLayout*>(grpGroups->layout());
+    lblBookTime = Named(new QLabel(grpGroups), QStringLiteral("lblBookTime"));
+    cbbBookTime = Named(new QComboBox(grpGroups), QStringLiteral("cbbBookTime"));
+    lblFrom = Named(new QLabel(grpGroups), QStringLiteral("lblFrom"));
+    edtFrom = Named(new TDateEdit(grpGroups), QStringLiteral("edtFrom"));
+    lblTo = Named(new QLabel(grpGroups), QStringLiteral("lblTo"));
+    edtTo = Named(new TDateEdit(grpGroups), QStringLiteral("edtTo"));
+    cxButton1 = Named(new QPushButton(grpGroups), QStringLiteral("cxButton1"));
+    lblBookTime->setBuddy(cbbBookTime);
+    lblFrom->setBuddy(edtFrom);
+    lblTo->setBuddy(edtTo);
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{lblBookTime, cbbBookTime, lblFrom, edtFrom, lblTo, edtTo})
+        group->addWidget(control);
+    group->addWidget(cxButton1, 0, Qt::AlignRight);
+    BindButtonToAction(cxButton1, SearchAction);
+    cxButton1->setAutoDefault(false);
+    ConnectDateRange(TDateRangeKind::Past, cbbBookTime, edtFrom, edtTo);
+    // Enter searches; the date boxes take a typed date first (their own handling of Enter).
+    cbbBookTime->installEventFilter(this);
+    for (TDateEdit* date : {edtFrom, edtTo})
+        connect(date, &QLineEdit::returnPressed, this, &TReservationSectionForm::SearchActionExecute,
+                Qt::QueuedConnection);
+}
+
+bool TReservationSectionForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == cbbBookTime && IsEnterKey(event)) {
+        SearchActionExecute();
+        return true;
+    }
+    return TListSectionForm::eventFilter(watched, event);
+}
+
+void TReservationSectionForm::BuildFindBox()
+{
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(4, 4, 4, 0);
+    lblFind = Named(new QLabel(DataPage), QStringLiteral("lblFind"));
+    edtFind = Named(new QLineEdit(DataPage), QStringLiteral("edtFind"));
+    edtFind->setClearButtonEnabled(true);
+    lblFind->setBuddy(edtFind);
+    row->addWidget(lblFind);
+    row->addWidget(edtFind, 1);
+    static_cast<QVBoxLayout*>(DataPage->layout())->insertLayout(0, row);
+}
+
+// The list on top, the rooms and guests of the focused reservation under a splitter.
+void TReservationSectionForm::BuildRoomGuestPanel()
+{
+    RightPanel = Named(new QWidget, QStringLiteral("RightPanel"));
+    auto* layout = new QVBoxLayout(RightPanel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    MainSplitter = Named(new QSplitter(Qt::Vertical, RightPanel), QStringLiteral("MainSplitter"));
+    layout->addWidget(MainSplitter);
+    CaptionSplitter->insertWidget(1, RightPanel);
+    MainSplitter->addWidget(MainPages);
+    Panel1 = Named(new QWidget(MainSplitter), QStringLiteral("Panel1"));
+    auto* panelLayout = new QVBoxLayout(Panel1);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    cxPageControl1 = Named(new QTabWidget(Panel1), QStringLiteral("cxPageControl1"));
+    panelLayout->addWidget(cxPageControl1);
+    RoomGuestTab = Named(new QWidget, QStringLiteral("RoomGuestTab"));
+    cxPageControl1->addTab(RoomGuestTab, QString());
+    auto* tabLayout = new QVBoxLayout(RoomGuestTab);
+    tabLayout->setContentsMargins(0, 0, 0, 0);
+    cxGrid1 = Named(new TGridView(RoomGuestTab), QStringLiteral("cxGrid1"));
+    tabLayout->addWidget(cxGrid1);
+    MainSplitter->addWidget(Panel1);
+    MainSplitter->setStretchFactor(0, 3);
+    MainSplitter->setStretchFactor(1, 1);
+    CaptionSplitter->setStretchFactor(1, 1);
+}
+
+void TReservationSectionForm::SetupGrids()
+{
+    MainGrid->Table()->setObjectName(QStringLiteral("GridTable"));
+    SetupReservationGrid(MainGrid, true);
+    MainGrid->SetShowGroupByBox(true);
+    for (const TMasterColumn& column : MasterColumns)
+        MainGrid->AddColumn(QLatin1String(column.Name), QLatin1String(column.Caption));
+    MainGrid->MoveColumn(GuestColumn, GuestColumnPosition);
+    colTotal = MainGrid->ColumnByName(QStringLiteral("colTotal"));
+    colTotal->SetAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    cxGrid1->Table()->setObjectName(QStringLiteral("RoomGuestTable"));
+    SetupReservationGrid(cxGrid1, true);
+    AddRoomGuestColumns(cxGrid1);
+}
+
+void TReservationSectionForm::SetTexts()
+{
+    SetListCaptions(QStringLiteral("Reservations"));
+    for (const TMasterColumn& column : MasterColumns) {
+        TGridColumn* gridColumn = MainGrid->ColumnByName(QLatin1String(column.Name));
+        gridColumn->SetCaption(ComponentCaption(gridColumn->Name(), QLatin1String(column.Caption)));
+    }
+    SetCaption(RoomGuestTab, QStringLiteral("Rooms And Guests Information"));
+    SetRoomGuestCaptions(this, cxGrid1);
+    SetCaption(lblBookTime, QStringLiteral("&Book Time"));
+    SetCaption(lblFrom, QStringLiteral("&From"));
+    SetCaption(lblTo, QStringLiteral("&To"));
+    SetCaption(SearchAction, QStringLiteral("Search(F5)"));
+    SetCaption(lblFind, QStringLiteral("Fin&d (Ctrl+F)"));
+    edtFind->setPlaceholderText(
+        ComponentCaption(QStringLiteral("FindHint"), QStringLiteral("Code, guest, company, phone or email")));
+}
+
+void TReservationSectionForm::AddSummaries()
+{
+    const QString totalFormat = CurrentResources().TotalDisplayFormat();
+    AddGroupCountSummary(MainGrid, ReservationCountFormat);
+    AddGroupSumSummary(MainGrid, totalFormat, colTotal);
+    AddFooterCountSummary(MainGrid, ReservationCountFormat,
+                          MainGrid->ColumnByName(QStringLiteral("colCode")));
+    AddFooterSumSummary(MainGrid, totalFormat, colTotal);
+    AddFooterCountSummary(cxGrid1, RoomCountFormat,
+                          cxGrid1->ColumnByName(QStringLiteral("colRoomGuestRoom")));
+}
+
+void TReservationSectionForm::InitSection()
+{
+    ApplyDefaultFont(this);
+    SetTexts();
+    colTotal->SetDisplayFormat(CurrentResources().CurrencyDisplayFormat());
+    AddSummaries();
+    FillPastDateRanges(cbbBookTime);
+    cbbBookTime->setCurrentIndex(0);
+    ApplyPastDateRange(edtFrom, edtTo, cbbBookTime);
+    FReservations = std::make_unique<TReservationBinding>(MainGrid);
+    FRoomGuests = std::make_unique<TRoomGuestBinding>(cxGrid1);
+    ConfigManager->LoadColumnWidths(WidthsSection, *MainGrid);
+    ConfigManager->LoadColumnWidths(WidthsSection, *cxGrid1);
+    UpdateActionStates();
+}
+
+int TReservationSectionForm::ListCount() const
+{
+    return FReservations ? FReservations->List().Count() : 0;
+}
+
+TReservation* TReservationSectionForm::SelectedReservation() const
+{
+    const int index = SelectedIndex();
+    return index == -1 ? nullptr : FReservations->List().Items(index);
+}
+
+void TReservationSectionForm::RefreshSection()
+{
+    FReservations->Reload([this](TReservationList& list) {
+        FrameManager->LoadReservations(list, edtFrom->DateTime(), edtTo->DateTime());
+    });
+    UpdateActionStates();
+    LoadSelectedRoomGuests();
+}
+
+void TReservationSectionForm::SearchActionExecute()
+{
+    RefreshSection();
+}
+
+void TReservationSectionForm::GridTableFocusedRecordChanged()
+{
+    LoadSelectedRoomGuests();
+}
+
+// The lines are read from the database each time: they are not kept with the list.
+void TReservationSectionForm::LoadSelectedRoomGuests()
+{
+    if (!FRoomGuests)
+        return;
+    const TReservation* reservation = SelectedReservation();
+    if (!reservation) {
+        TGridUpdateLock lock(cxGrid1);
+        RoomGuests().Clear();
+        return;
+    }
+    const QString id = reservation->ID();
+    FRoomGuests->Reload(
+        [&id](TReservationRoomGuestList& list) { FrameManager->LoadReservationRoomGuests(list, id); });
+}
+
+void TReservationSectionForm::AddActionExecute()
+{
+    if (!AddAction->isEnabled())
+        return;
+    auto reservation = std::make_unique<TReservation>();
+    if (!RunRecordEditor<TReservationEditForm>(
+            this, [&reservation](TReservationEditForm& editor) { editor.BindReservation(*reservation); }))
+        return;
+    // A booking just taken is shown, also when the find box would hide it, and also when it was
+    // booked outside the searched days (until the next search).
+    if (!MatchesFind(*reservation))
+        edtFind->clear();
+    FReservations->AppendAndFocus(std::move(reservation));
+    UpdateActionStates();
+    LoadSelectedRoomGuests();
+}
+
+void TReservationSectionForm::EditActionExecute()
+{
+    const int index = SelectedIndex();
+    if (!EditAction->isEnabled() || index == -1)
+        return;
+    FReservations->EditWithEditor<TReservationEditForm>(
+        this, index, [](TReservationEditForm& editor, TReservation& copy) { editor.BindReservation(copy); });
+    // The editor may have changed the rooms; the lines below show what is stored now.
+    LoadSelectedRoomGuests();
+}
+
+void TReservationSectionForm::DeleteActionExecute()
+{
+    const TReservation* reservation = SelectedReservation();
+    if (!DeleteAction->isEnabled() || !reservation)
+        return;
+    if (!AskYesNo(this,
+                  ComponentCaption(QStringLiteral("ReservationDelete"),
+                                   QStringLiteral("Are you sure you want to delete this reservation?"))))
+        return;
+    FrameManager->DeleteReservation(reservation->ID());
+    RemoveSelectedRecord([this](int index) { Reservations().Delete(index); });
+    UpdateActionStates();
+    LoadSelectedRoomGuests();
+}
+
+void TReservationSectionForm::ExportImageClick()
+{
+    TExportForm form(this);
+    form.BindGrid(MainGrid);
+    RunModal(form);
+}
+
+void TReservationSectionForm::FindActionExecute()
+{
+    edtFind->setFocus();
+    edtFind->selectAll();
+}
+
+void TReservationSectionForm::edtFindPropertiesChange()
+{
+    FFindText = edtFind->text().trimmed().toCaseFolded();
+    if (FFindText.isEmpty()) {
+        MainGrid->SetRecordFilter(nullptr);
+    } else {
+        MainGrid->SetRecordFilter(
+            [this](int record) { return MatchesFind(*FReservations->List().Items(record)); });
+    }
+    if (MainGrid->FocusedRecordIndex() < 0)
+        MainGrid->FocusFirstRow();
+    UpdateActionStates();
+    LoadSelectedRoomGuests();
+}
+
+// Letter case is ignored for every alphabet, not only for English letters.
+bool TReservationSectionForm::MatchesFind(const TReservation& reservation) const
+{
+    if (FFindText.isEmpty())
+        return true;
+    for (const QString& text : {reservation.Code(), ReservationGuestName(reservation),
+                                reservation.CompanyName(), reservation.Phone(), reservation.Email()}) {
+        if (text.toCaseFolded().contains(FFindText))
+            return true;
+    }
+    return false;
+}
+
+// Shutdown goes on whatever happens here; the database is gone by now and is not touched.
+void TReservationSectionForm::FormDestroy()
+{
+    if (!FReservations)
+        return;
+    try {
+        ConfigManager->SaveColumnWidths(WidthsSection, *MainGrid);
+        ConfigManager->SaveColumnWidths(WidthsSection, *cxGrid1);
+    } catch (const std::exception& error) {
+        ShowError(nullptr, QString::fromUtf8(error.what()));
+    }
+    FRoomGuests.reset();
+    FReservations.reset();
+}
