@@ -64,9 +64,11 @@ TReservationEditForm::TReservationEditForm(QWidget* parent)
     ui->setupUi(this);
     setFixedSize(size());
     SetDialogButtons(ui->btnOK, ui->btnCancel);
-    for (QPushButton* button :
-         {ui->btnPayMethod, ui->btnRoomGuestAdd, ui->btnRoomGuestEdit, ui->btnRoomGuestDelete})
+    for (QPushButton* button : {ui->btnPayMethod, ui->btnShowCard, ui->btnRoomGuestAdd, ui->btnRoomGuestEdit,
+                                ui->btnRoomGuestDelete})
         button->setAutoDefault(false);
+    FCardFields =
+        std::make_unique<TCardFields>(ui->edtCardNo, ui->edtSecurityCode, ui->btnShowCard, objectName());
     ui->edtCheckOutDate->SetShowDropDown(false);
     SetupRoomGuestGrid();
     ConnectControls();
@@ -81,6 +83,7 @@ void TReservationEditForm::ConnectControls()
 {
     connect(ui->btnOK, &QPushButton::clicked, this, &TReservationEditForm::btnOKClick);
     connect(ui->btnPayMethod, &QPushButton::clicked, this, &TReservationEditForm::btnPayMethodClick);
+    connect(ui->btnShowCard, &QPushButton::clicked, this, &TReservationEditForm::btnShowCardClick);
     connect(ui->btnRoomGuestAdd, &QPushButton::clicked, this, &TReservationEditForm::btnRoomGuestAddClick);
     connect(ui->btnRoomGuestEdit, &QPushButton::clicked, this, &TReservationEditForm::btnRoomGuestEditClick);
     connect(ui->btnRoomGuestDelete, &QPushButton::clicked, this,
@@ -140,6 +143,7 @@ void TReservationEditForm::SetTexts()
         {ui->lblNameOnCard, "Name on Card"},
         {ui->lblCardNo, "Card Number"},
         {ui->lblSecurityCode, "Security Code"},
+        {ui->btnShowCard, "Show"},
         {ui->lblExpireDate, "Expiration Date"},
         {ui->lblReferNo, "Reference #"},
         {ui->lblInvoiceNo, "Invoice Number"},
@@ -257,8 +261,7 @@ void TReservationEditForm::ShowPayment()
 {
     ui->cbbPayMethod->SetText(FPayMethods->NameByID(FReservation->PayMethodID()));
     ui->edtNameOnCard->setText(FReservation->NameOnCard());
-    ui->edtCardNo->setText(FReservation->CardNo());
-    ui->edtSecurityCode->setText(FReservation->SecurityCode());
+    FCardFields->Bind(FReservation->CardNo(), FReservation->SecurityCode());
     const int month = FReservation->ExpireMonth();
     ShowStoredChoice(ui->cbbExpireMonth, month == 0 ? QString() : QString::number(month));
     const int year = FReservation->ExpireYear();
@@ -477,6 +480,12 @@ void TReservationEditForm::UpdateAmounts()
 
 // --- payment ---------------------------------------------------------------------------------
 
+void TReservationEditForm::btnShowCardClick()
+{
+    FCardFields->Reveal();
+    ui->edtCardNo->setFocus();
+}
+
 void TReservationEditForm::btnPayMethodClick()
 {
     EditLookupList(PayMethodKind, QStringLiteral("Pay Methods"), QStringLiteral("Pay Method"));
@@ -573,8 +582,8 @@ void TReservationEditForm::CopyControlsToReservation()
     r.SetPayMethodID(FPayMethods->IDByName(ui->cbbPayMethod->Text()));
     r.SetPayMethod(FPayMethods->NameByID(r.PayMethodID()));
     r.SetNameOnCard(ui->edtNameOnCard->text());
-    r.SetCardNo(ui->edtCardNo->text());
-    r.SetSecurityCode(ui->edtSecurityCode->text());
+    r.SetCardNo(FCardFields->CardNo());
+    r.SetSecurityCode(FCardFields->SecurityCode());
     r.SetExpireMonth(StrToIntOrZero(ui->cbbExpireMonth->Text()));
     r.SetExpireYear(StrToIntOrZero(ui->cbbExpireYear->Text()));
     r.SetReferNo(ui->edtReferNo->text());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reservations/CardFields.h"
 #include "store/DateUtils.h"
 #include "store/ReservationRoomGuestDSClasses.h"
 #include "ui/DialogBaseFrm.h"
@@ -44,6 +45,7 @@ public:
     void btnOKClick();
     void btnCancelClick();
     void btnPayMethodClick();
+    void btnShowCardClick();
     void btnRoomGuestAddClick();
     void btnRoomGuestEditClick();
     void btnRoomGuestDeleteClick();
@@ -89,6 +91,8 @@ private:
     std::unique_ptr<Ui::TReservationEditForm> ui;
     std::unique_ptr<TLineBinding> FLines;
     std::unique_ptr<TLookupList> FPayMethods;
+    // The card number shows masked until btnShowCard; never revealed, it is kept as stored.
+    std::unique_ptr<TCardFields> FCardFields;
     TReservation* FReservation = nullptr;
     // While a stored reservation is being shown its stay is taken as it is: no date rule runs.
     bool FShowingStoredStay = false;
