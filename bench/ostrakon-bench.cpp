@@ -1,7 +1,10 @@
 // ostrakon-bench: prints timings of the data manager's heavy operations on large fixtures, each
 // beside the straightforward form of the same work measured in the same run:
 //   1. LoadRoomSearch over 366 nights of 200 rooms booked for a year at about 60 %, against one
-//      occupation statement per night;
+//      occupation statement per night and against a bare forward-only read of the rows of its
+//      statement (the floor of anything read through Qt SQL); then the room search center on
+//      that chart, offscreen: the first search painted once, the same search again with its
+//      columns reused, and one screen painted after a scroll;
 //   2. saving a reservation with 10 lines over 30 nights (300 occupation rows) in one
 //      transaction, against the same statements each committed on its own;
 //   3. LoadReservations of a year holding 100,000 reservations, against stepping through the raw
@@ -12,6 +15,7 @@
 #include "core/AppErrors.h"
 #include "core/ConfigManagerClasses.h"
 #include "core/MainDM.h"
+#include "roomsearch/RoomSearchSectionFrm.h"
 #include "store/DataSession.h"
 #include "store/DatabaseSetup.h"
 #include "store/DemoHotel.h"
@@ -21,9 +25,13 @@
 #include "store/ReservationRoomGuestDSClasses.h"
 #include "store/RoomSearchDSClasses.h"
 #include "store/SqlDialect.h"
+#include "ui/widgets/DateEdit.h"
+#include "ui/widgets/GridTable.h"
+#include "ui/widgets/GridView.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QScrollBar>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -131,17 +139,96 @@ bool SameChart(const TRoomSearchList& a, const TRoomSearchList& b)
     return true;
 }
 
+// The rows of the chart's own statement, each value read, and nothing made of them.
+int ReadOccupationRaw(const QDate& first, const QDate& last)
+{
+    QSqlQuery query(MainDataModule->Database());
+    query.setForwardOnly(true);
+    query.prepare(
+        "Select RoomOccupation.GuestName, RoomOccupation.RoomID, RoomOccupation.BookTime, "
+        "RoomOccupation.ReservationID, Reservation.Status, Reservation.Code, "
+        "Reservation.CheckInDate, Reservation.CheckOutDate "
+        "From RoomOccupation Left Join Reservation On Reservation.ID = RoomOccupation.ReservationID "
+        "Where RoomOccupation.IsDelete = 0 And RoomOccupation.BookTime >= ? "
+        "And RoomOccupation.BookTime <= ? "
+        "Order By RoomOccupation.BookTime, RoomOccupation.RoomID, RoomOccupation.GuestName ");
+    query.addBindValue(TSqlDialect::DayValue(Day(first)));
+    query.addBindValue(TSqlDialect::DayValue(Day(last)));
+    if (!query.exec())
+        throw EDatabaseError(query.lastError().text());
+    int rows = 0;
+    while (query.next()) {
+        for (int c = 0; c < 8; ++c)
+            query.value(c);
+        ++rows;
+    }
+    return rows;
+}
+
+void Line(const QString& what, const TTiming& t, const QString& target)
+{
+    Out << "  " << what << ": " << Ms(t) << "   (target " << target << ")\n";
+    Out.flush();
+}
+
+// The room search center over the chart from today: a search and one paint of the section.
+void BenchRoomSearchScreen(const QDate& last)
+{
+    TRoomSearchSectionForm section;
+    section.resize(1280, 800);
+    section.show();
+    section.edtTo->SetDate(last);
+    QElapsedTimer timer;
+    timer.start();
+    const double cpu = ProcessCpuMs();
+    section.RefreshSection();
+    section.grab();
+    const TTiming firstSearch{timer.nsecsElapsed() / 1e6, ProcessCpuMs() - cpu};
+    Out << "  night columns: " << section.DayColumnCount() << ", rows: " << section.MainGrid->RowCount()
+        << "\n";
+    Line("first search, painted", firstSearch, "< 150 ms");
+    Line("same search again, painted",
+         Median(5,
+                [&] {
+                    section.RefreshSection();
+                    section.grab();
+                }),
+         "< 100 ms");
+    QScrollBar* across = section.MainGrid->Table()->horizontalScrollBar();
+    QScrollBar* down = section.MainGrid->Table()->verticalScrollBar();
+    QWidget* viewport = section.MainGrid->Table()->viewport();
+    viewport->grab();
+    Line("one screen painted after a scroll across",
+         Median(9,
+                [&] {
+                    across->setValue(across->value() + across->pageStep());
+                    viewport->grab();
+                }),
+         "< 16 ms");
+    Line("one screen painted after a scroll down",
+         Median(9,
+                [&] {
+                    down->setValue(down->value() >= down->maximum() ? 0 : down->value() + down->pageStep());
+                    viewport->grab();
+                }),
+         "< 16 ms");
+    Out << "\n";
+}
+
 void BenchRoomSearch()
 {
+    // The chart always starts today, so the bookings do too.
+    const QDate first = QDate::currentDate();
+    const QDate last = first.addDays(365);
     Out << "Room search chart: 200 rooms, 366 nights\n";
     TBenchDatabase db;
     TDemoHotel hotel;
     const QList<TRoom> rooms = BuildRooms(hotel, 200);
     QElapsedTimer fill;
     fill.start();
-    const int reservations = hotel.FillBookings(rooms, FirstDay, LastDay, FirstDay.addDays(180), 0.66, 14, 3);
+    const int reservations = hotel.FillBookings(rooms, first, last, first.addDays(180), 0.66, 14, 3);
     TRoomSearchList chart;
-    FrameManager->LoadRoomSearch(chart, Day(FirstDay), Day(FirstDay.addDays(365)));
+    FrameManager->LoadRoomSearch(chart, Day(first), Day(last));
     int taken = 0;
     for (int i = 0; i < chart.Count(); ++i)
         for (const QString& night : chart.Items(i)->Days())
@@ -151,14 +238,19 @@ void BenchRoomSearch()
         << QString::number(fill.elapsed() / 1000.0, 'f', 1) << " s\n";
 
     TRoomSearchList reference;
-    LoadRoomSearchPerNight(reference, Day(FirstDay), Day(FirstDay.addDays(365)));
+    LoadRoomSearchPerNight(reference, Day(first), Day(last));
     Out << "  same chart both ways: " << (SameChart(chart, reference) ? "yes" : "NO") << "\n";
 
-    const TTiming fast =
-        Median(7, [&] { FrameManager->LoadRoomSearch(chart, Day(FirstDay), Day(FirstDay.addDays(365))); });
-    const TTiming slow =
-        Median(3, [&] { LoadRoomSearchPerNight(reference, Day(FirstDay), Day(FirstDay.addDays(365))); });
+    const TTiming fast = Median(7, [&] { FrameManager->LoadRoomSearch(chart, Day(first), Day(last)); });
+    const TTiming slow = Median(3, [&] { LoadRoomSearchPerNight(reference, Day(first), Day(last)); });
     Report("LoadRoomSearch, one statement", fast, "one statement per night", slow, "< 50 ms, >= 10x");
+    int rawRows = 0;
+    const TTiming raw = Median(7, [&] { rawRows = ReadOccupationRaw(first, last); });
+    Out << "  bare forward-only read of the same " << rawRows << " rows: " << Ms(raw) << "\n"
+        << "  LoadRoomSearch takes " << QString::number(fast.WallMs / raw.WallMs, 'f', 2)
+        << "x its time elapsed, " << QString::number(fast.CpuMs / raw.CpuMs, 'f', 2)
+        << "x processor   (target <= 2x)\n";
+    BenchRoomSearchScreen(last);
 }
 
 // The reservation's lines and occupation written the straightforward way: the same statements
@@ -305,7 +397,10 @@ void BenchLoadReservations()
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The room search center is measured offscreen unless a platform is chosen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
 #ifndef NDEBUG
     Out << "(a debug build: for real figures build in Release)\n\n";
 #endif

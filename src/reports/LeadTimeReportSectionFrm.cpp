@@ -20,6 +20,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
@@ -30,7 +31,8 @@ namespace {
 
 const QString CountFormat = QStringLiteral(",0");
 const QString ReservationsFormat = QStringLiteral(",0 Reservation(s)");
-const int ChartWidth = 360;
+const int ChartWidth = 240;
+const int UprightLabelsFrom = 8;
 
 // The date field items: caption name, default text, and the column the report filters on.
 struct TDateField {
@@ -147,7 +149,9 @@ void TLeadTimeReportSectionForm::BuildChart()
     layout->addWidget(lblLeadTimeSummary);
     layout->addWidget(LeadTimeChart, 1);
     panel->setMinimumWidth(ChartWidth);
-    GridRow->addWidget(panel);
+    // The grid keeps the larger share of a narrow window.
+    GridRow->setStretch(0, 3);
+    GridRow->addWidget(panel, 2);
 }
 
 QChart* TLeadTimeReportSectionForm::Chart() const
@@ -251,11 +255,30 @@ void TLeadTimeReportSectionForm::DrawChart()
     }
     auto* series = new QBarSeries;
     series->setObjectName(QStringLiteral("LeadTimeSeries"));
+    series->setBarWidth(0.9);
     series->append(bars);
     chart->addSeries(series);
+    // The lead time under a narrow bar may not be readable: the bar names it when pointed at.
+    connect(series, &QBarSeries::hovered, this, [this, leadTimes, bars](bool over, int index) {
+        if (!over || index < 0 || index >= leadTimes.size()) {
+            QToolTip::hideText();
+            return;
+        }
+        QToolTip::showText(QCursor::pos(),
+                           ComponentCaption(QStringLiteral("LeadTimeBarHint"),
+                                            QStringLiteral("Lead time %1 days: %2 reservation(s)"))
+                               .arg(leadTimes.at(index))
+                               .arg(bars->at(index)));
+    });
+    // An empty report draws no axes: they would only show a range of nothing.
+    if (leadTimes.isEmpty())
+        return;
 
     auto* leadTimeAxis = new QBarCategoryAxis;
     leadTimeAxis->append(leadTimes);
+    // Many lead times side by side fit only standing upright.
+    if (leadTimes.size() > UprightLabelsFrom)
+        leadTimeAxis->setLabelsAngle(-90);
     leadTimeAxis->setTitleText(
         ComponentCaption(QStringLiteral("LeadTimeAxis"), QStringLiteral("Lead time (days)")));
     auto* countAxis = new QValueAxis;

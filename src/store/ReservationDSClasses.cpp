@@ -62,9 +62,6 @@ const TFieldBindings<TReservation>& TReservation::Fields()
     return fields;
 }
 
-namespace {
-
-// The words of the six reservation states, indexed by Status; other numbers have no word.
 QVariant ReservationStatusText(int status)
 {
     static const char* const words[] = {"Pending", "Confirmed", "Check In", "Check Out", "No Show", "Cancel"};
@@ -72,8 +69,6 @@ QVariant ReservationStatusText(int status)
         return {};
     return QString::fromLatin1(words[status]);
 }
-
-} // namespace
 
 QString ReservationGuestName(const TReservation& reservation)
 {

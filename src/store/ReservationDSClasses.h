@@ -64,6 +64,9 @@ public:
     using TOwningList<TReservation>::Delete;
 };
 
+// The word of a reservation state ("Pending" ... "Cancel" for 0 to 5); no value for other numbers.
+QVariant ReservationStatusText(int status);
+
 // The customer's first and last name, as the desk calls the guest: "Anna Berg".
 QString ReservationGuestName(const TReservation& reservation);
 

@@ -8,6 +8,7 @@
 #include "core/ConfigManagerClasses.h"
 #include "reports/LeadTimeReportSectionFrm.h"
 #include "reservations/ReservationSectionFrm.h"
+#include "roomsearch/RoomSearchSectionFrm.h"
 #include "setup/LookupEditFrm.h"
 #include "setup/RoomSectionFrm.h"
 #include "setup/RoomTypeSectionFrm.h"
@@ -139,6 +140,8 @@ TSectionBaseForm* TMainForm::CreateProgramSection(TSectionKind kind)
     switch (kind) {
     case TSectionKind::Reservation:
         return new TReservationSectionForm();
+    case TSectionKind::RoomSearch:
+        return new TRoomSearchSectionForm();
     case TSectionKind::RoomType:
         return new TRoomTypeSectionForm();
     case TSectionKind::Room:

@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -622,33 +623,57 @@ private slots:
         QVERIFY(f.form->windowState() & Qt::WindowMaximized);
     }
     // The program's own sections: rooms first while there is no room search center.
-    void programSectionsComeUpWithTheRoomsFirst()
+    // The program's own sections: the room search center first, searched once; every section has
+    // its button and its key, and only the current section's button is pressed.
+    void programSectionsComeUpWithTheRoomSearchFirst()
     {
         TTestDatabase db;
         TScriptedUi ui;
         TMainForm form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QCOMPARE(form.CurrentSection()->objectName(), QStringLiteral("RoomSectionForm"));
+        QCOMPARE(form.CurrentSection()->objectName(), QStringLiteral("RoomSearchSectionForm"));
         TRibbon* ribbon = form.Ribbon();
-        for (const char* absent : {"barRoomSearchCenter"})
-            QVERIFY2(!ribbon->Button(QLatin1String(absent)), absent);
-        QVERIFY(ribbon->findChild<TRibbonGroup*>(QStringLiteral("ReservationBar")));
-        QVERIFY(ribbon->Button(QStringLiteral("barReservation")));
-        QVERIFY(ribbon->Button(QStringLiteral("barRoom"))->isChecked());
+        for (const char* button : SectionButtons)
+            QVERIFY2(ribbon->Button(QLatin1String(button)), button);
 
-        const std::pair<Qt::Key, const char*> switches[] = {{Qt::Key_3, "RoomTypeSectionForm"},
-                                                            {Qt::Key_2, "ReservationSectionForm"},
-                                                            {Qt::Key_8, "AdminSectionForm"},
-                                                            {Qt::Key_6, "LeadTimeReportSectionForm"},
-                                                            {Qt::Key_4, "RoomSectionForm"}};
-        for (const auto& [digit, name] : switches) {
+        const std::tuple<Qt::Key, const char*, const char*> switches[] = {
+            {Qt::Key_2, "ReservationSectionForm", "barReservation"},
+            {Qt::Key_3, "RoomTypeSectionForm", "barRoomType"},
+            {Qt::Key_4, "RoomSectionForm", "barRoom"},
+            {Qt::Key_6, "LeadTimeReportSectionForm", "barLeadTime"},
+            {Qt::Key_8, "AdminSectionForm", "barStaff"},
+            {Qt::Key_1, "RoomSearchSectionForm", "barRoomSearchCenter"}};
+        for (const auto& [digit, name, pressed] : switches) {
             QTest::keyClick(&form, digit, Qt::ControlModifier);
             QCOMPARE(form.CurrentSection()->objectName(), QLatin1String(name));
+            for (const char* button : SectionButtons)
+                QCOMPARE(ribbon->Button(QLatin1String(button))->isChecked(), qstrcmp(button, pressed) == 0);
         }
-        // Keys of the sections the program does not have do nothing.
-        QTest::keyClick(&form, Qt::Key_1, Qt::ControlModifier);
-        QCOMPARE(form.CurrentSection()->objectName(), QStringLiteral("RoomSectionForm"));
+    }
+
+    // F5 inside the lead time report runs its report, though showing it does not.
+    void f5RunsTheLeadTimeReportInside()
+    {
+        TTestDatabase db;
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+        db.Insert("Reservation", {{"ID", TTestDatabase::NewID()},
+                                  {"Status", 1},
+                                  {"BookTime", today},
+                                  {"CheckInDate", today},
+                                  {"IsDelete", 0}});
+        TScriptedUi ui;
+        TMainForm form;
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.LeadTimeReportActionExecute();
+        auto* grid = form.CurrentSection()->findChild<QAbstractItemView*>(QStringLiteral("GridTable"));
+        QVERIFY(grid);
+        QCOMPARE(grid->model()->rowCount(), 0);
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_F5);
+        QCOMPARE(grid->model()->rowCount(), 1);
     }
 
     void insertAndDeleteRunTheRoomsCommands()
@@ -661,6 +686,7 @@ private slots:
         form.show();
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.RoomActionExecute();
         auto* grid = form.CurrentSection()->findChild<QAbstractItemView*>(QStringLiteral("GridTable"));
         QVERIFY(grid);
         QCOMPARE(grid->model()->rowCount(), 1);
@@ -683,6 +709,7 @@ private slots:
         TMainForm form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.RoomActionExecute();
         auto* grid = form.CurrentSection()->findChild<TGridView*>();
         QVERIFY(grid);
         grid->SetColumnWidth(0, grid->ColumnWidth(0) + 40);
