@@ -421,7 +421,7 @@ private slots:
             QVERIFY(!MainDataModule->InTransaction());
         }
         QCOMPARE(db.Value("Select Count(*) From (Select RoomID, BookTime From RoomOccupation "
-                          "Group By RoomID, BookTime Having Count(*) > 1)"),
+                          "Group By RoomID, BookTime Having Count(*) > 1) As Twice"),
                  QStringLiteral("0"));
     }
 
@@ -451,9 +451,20 @@ private slots:
                                  FrameManager->AddOccupation(room.ID(), "{OTHER}", Day(QDate(2030, 5, 1)),
                                                              Day(QDate(2030, 5, 2)), "Bypass"));
         // A row that appears between the check and the insert: the refusal still names the room.
-        db.Exec("Create Trigger Race Before Insert On RoomOccupation When New.GuestName = 'Racer' Begin "
-                "Insert Into RoomOccupation(RoomID, BookTime, ReservationID, GuestName, IsDelete) "
-                "Values(New.RoomID, New.BookTime, '{OTHER}', 'Other desk', 0); End");
+        const QString otherDesksRow =
+            "Insert Into RoomOccupation(RoomID, BookTime, ReservationID, GuestName, "
+            "IsDelete) Values(New.RoomID, New.BookTime, '{OTHER}', 'Other desk', 0);";
+        if (TTestDatabase::OnServer()) {
+            db.Exec("Create Function race() Returns trigger Language plpgsql As $$ Begin "
+                    "If New.GuestName = 'Racer' Then " +
+                    otherDesksRow + " End If; Return New; End $$");
+            db.Exec(
+                "Create Trigger Race Before Insert On RoomOccupation For Each Row Execute Function race()");
+        } else {
+            db.Exec(
+                "Create Trigger Race Before Insert On RoomOccupation When New.GuestName = 'Racer' Begin " +
+                otherDesksRow + " End");
+        }
         const QString before = TablesFingerprint(db);
         try {
             SaveTestBooking({room}, QDate(2030, 5, 6), QDate(2030, 5, 8), 1, "Racer");
@@ -494,6 +505,8 @@ private slots:
     {
         QFETCH(bool, holdsDoubleBookings);
         QFETCH(bool, indexAfterStart);
+        if (TTestDatabase::OnServer())
+            QSKIP("PostgreSQL databases were made with the index from the start");
         TTestDatabase db(TTestDatabase::WithoutFrameManager);
         db.Exec("Drop Index OccupationOncePerNight");
         const QString roomID = TTestDatabase::NewID();
