@@ -55,10 +55,15 @@ bool RunOnServer(const QStringList& statements, QString& error)
 const char* const TTestDatabase::AdminID = "{0CB966CE-97FC-4E06-8E42-BC7946880687}";
 
 TTestDatabase::TTestDatabase(TStart start)
+    : TTestDatabase(start, OnServer() ? TSqlEngine::PostgreSQL : TSqlEngine::SQLite)
+{
+}
+
+TTestDatabase::TTestDatabase(TStart start, TSqlEngine engine) : FEngine(engine)
 {
     if (!FFolder.isValid())
         throw EAppError(QStringLiteral("Cannot create a temporary folder"));
-    if (OnServer())
+    if (FEngine == TSqlEngine::PostgreSQL)
         CreateServerDatabaseForTest();
     else
         CreateDatabaseFile(DatabasePath());
@@ -158,7 +163,7 @@ QStringList TTestDatabase::Rows(const QString& sql, const QVariantList& params)
 void TTestDatabase::FailOn(const QString& name, const QString& event, const QString& table,
                            const QString& condition)
 {
-    if (!OnServer()) {
+    if (FEngine == TSqlEngine::SQLite) {
         Exec(QStringLiteral(
                  "Create Trigger %1 Before %2 On %3 %4 Begin Select Raise(Abort, 'forced failure'); End")
                  .arg(name, event, table,
@@ -176,7 +181,7 @@ void TTestDatabase::FailOn(const QString& name, const QString& event, const QStr
 
 void TTestDatabase::StopFailing(const QString& name, const QString& table)
 {
-    if (OnServer())
+    if (FEngine == TSqlEngine::PostgreSQL)
         Exec(QStringLiteral("Drop Trigger %1 On %2").arg(name, table));
     else
         Exec(QStringLiteral("Drop Trigger %1").arg(name));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/SqlDialect.h"
+
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -36,6 +38,8 @@ public:
     enum TStart { WithFrameManager, WithoutFrameManager };
 
     explicit TTestDatabase(TStart start = WithFrameManager);
+    // On the given engine whatever the environment says (the benchmarks compare both).
+    TTestDatabase(TStart start, TSqlEngine engine);
     ~TTestDatabase();
     TTestDatabase(const TTestDatabase&) = delete;
     TTestDatabase& operator=(const TTestDatabase&) = delete;
@@ -81,6 +85,7 @@ private:
     void DropServerDatabase();
 
     QTemporaryDir FFolder;
+    TSqlEngine FEngine;
     QString FServerDatabase;
     std::unique_ptr<TDataSession> FSession;
 };
