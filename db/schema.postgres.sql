@@ -139,6 +139,8 @@ CREATE TABLE RoomOccupation (
 -- Covers the room search chart's statement, which reads every night of a range in one go.
 CREATE INDEX OccupationByNight ON RoomOccupation (BookTime, RoomID, GuestName, IsDelete, ReservationID);
 CREATE INDEX OccupationByReservation ON RoomOccupation (ReservationID);
+-- A room is held by one live reservation per night.
+CREATE UNIQUE INDEX OccupationOncePerNight ON RoomOccupation (RoomID, BookTime) WHERE IsDelete = 0;
 
 CREATE TABLE NameCount (
     Name citext NOT NULL PRIMARY KEY,

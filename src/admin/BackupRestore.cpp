@@ -84,6 +84,21 @@ void TBackupRestore::BackupDatabase()
 
 void TBackupRestore::RestoreDatabase()
 {
+    // A database on a server is shared by every desk: overwriting it under them is not a
+    // front-desk action.
+    if (MainDataModule->IsServerDatabase()) {
+        const QString name = MainDataModule->Settings().Name.isEmpty() ? QStringLiteral("DATABASE")
+                                                                       : MainDataModule->Settings().Name;
+        ShowInfo(FOwner,
+                 GetCaptionText(CaptionSection, QStringLiteral("RestoreDBServer"),
+                                QStringLiteral("The database is on a PostgreSQL server and is shared by "
+                                               "every desk, so it is not restored from here. To "
+                                               "restore a backup, close the program on every desk and "
+                                               "run:\n\npg_restore --clean --if-exists --dbname=%1 "
+                                               "BACKUP_FILE"))
+                     .arg(name));
+        return;
+    }
     TFileRequest request;
     request.Owner = FOwner;
     request.Filter = FileFilter();

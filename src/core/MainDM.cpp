@@ -275,7 +275,11 @@ QString TDataSet::FieldAsDateText(const QString& name) const
 // A NULL arrives as an empty value of its column's type, which converts to empty text and 0.
 QString TDataSet::AsString(int column) const
 {
-    return Value(column).toString();
+    const QVariant value = Value(column);
+    // An engine that keeps real timestamps reads them as the text SQLite stores.
+    if (value.userType() == QMetaType::QDateTime)
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return value.toString();
 }
 
 int TDataSet::AsInteger(int column) const

@@ -22,6 +22,7 @@ public:
 
     bool IsOpen() const { return FOpen; }
     int RecordCount() const;
+    int FieldCount() const { return FNames.size(); }
     bool Eof() const;
     void First();
     void Next();

@@ -1,11 +1,51 @@
 #include "store/DatabaseBackup.h"
 
+#include "core/MainDM.h"
 #include "store/DatabaseFileCheck.h"
 #include "store/FrameManagerClasses.h"
 #include "store/SqlDialect.h"
 
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryFile>
+
+namespace {
+
+// A dump of a hotel's database takes seconds; a client that hangs must not hold the desk forever.
+const int ServerToolTimeoutMs = 10 * 60 * 1000;
+
+// The connection of the desk, as the PostgreSQL client programs take it; empty settings are left
+// to their own defaults and environment, as the desk's connection leaves them.
+QStringList ServerArguments()
+{
+    const TConnectionSettings& settings = MainDataModule->Settings();
+    QStringList args{QStringLiteral("--no-password")};
+    if (!settings.Host.isEmpty())
+        args << QStringLiteral("--host=") + settings.Host;
+    if (settings.Port > 0)
+        args << QStringLiteral("--port=") + QString::number(settings.Port);
+    if (!settings.User.isEmpty())
+        args << QStringLiteral("--username=") + settings.User;
+    if (!settings.Name.isEmpty())
+        args << QStringLiteral("--dbname=") + settings.Name;
+    return args;
+}
+
+bool RunClientTool(const QString& program, const QStringList& args)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(program, args);
+    if (!process.waitForStarted() || !process.waitForFinished(ServerToolTimeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return false;
+    }
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+} // namespace
 
 TBackupOutcome TDatabaseBackup::BackupTo(const QString& target)
 {
@@ -19,9 +59,10 @@ TBackupOutcome TDatabaseBackup::BackupTo(const QString& target)
     if (!copy.open())
         return TBackupOutcome::CannotWrite;
     copy.close();
-    if (!WriteSqliteCopy(copy.fileName()))
+    const bool onServer = MainDataModule->IsServerDatabase();
+    if (!(onServer ? WriteServerDump(copy.fileName()) : WriteSqliteCopy(copy.fileName())))
         return TBackupOutcome::CannotWrite;
-    if (!IsIntactDatabaseFile(copy.fileName()))
+    if (!(onServer ? IsReadableServerDump(copy.fileName()) : IsIntactDatabaseFile(copy.fileName())))
         return TBackupOutcome::CopyDamaged;
     // Renaming refuses an existing target, also one that appeared meanwhile.
     if (!QFile::rename(copy.fileName(), target))
@@ -38,4 +79,15 @@ bool TDatabaseBackup::WriteSqliteCopy(const QString& path)
         // The engine's reason (disk full, locked for too long) is not the user's to act on.
         return false;
     }
+}
+
+bool TDatabaseBackup::WriteServerDump(const QString& path)
+{
+    return RunClientTool(QStringLiteral("pg_dump"), ServerArguments() << QStringLiteral("--format=custom")
+                                                                      << QStringLiteral("--file=") + path);
+}
+
+bool TDatabaseBackup::IsReadableServerDump(const QString& path)
+{
+    return RunClientTool(QStringLiteral("pg_restore"), {QStringLiteral("--list"), path});
 }

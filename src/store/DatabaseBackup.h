@@ -16,10 +16,17 @@ enum class TBackupOutcome {
 // SQLite: the engine writes a consistent copy ("VACUUM INTO") to a new file beside the target,
 // readable by its owner only; the copy must pass "PRAGMA integrity_check"; only then is it
 // renamed to the target, which is never replaced. Whatever fails, no file is left behind.
+//
+// PostgreSQL: pg_dump writes the database in its custom format (one consistent snapshot, while
+// the desks go on working) into the new file; "pg_restore --list" must read it back as a whole
+// before it is renamed to the target. pg_dump finds the password where every PostgreSQL client
+// does and never asks for one.
 class TDatabaseBackup {
 public:
     static TBackupOutcome BackupTo(const QString& target);
 
 private:
     static bool WriteSqliteCopy(const QString& path);
+    static bool WriteServerDump(const QString& path);
+    static bool IsReadableServerDump(const QString& path);
 };

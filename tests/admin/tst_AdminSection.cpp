@@ -38,7 +38,7 @@ QString AddUser(TTestDatabase& db, const QString& name, int status = 1, int isDe
 QString UserRow(TTestDatabase& db, const QString& where)
 {
     return db.Value("Select Name || '|' || Code || '|' || Phone || '|' || Status || '|' || RoleID || '|' || "
-                    "\"Password\" From SysUser Where " +
+                    "Password From SysUser Where " +
                     where);
 }
 

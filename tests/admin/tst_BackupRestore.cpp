@@ -125,6 +125,45 @@ private:
     }
 
 private slots:
+    // Most of these copy and examine the SQLite file; a database on a server has its own tests.
+    void init()
+    {
+        const bool serverTest = QByteArray(QTest::currentTestFunction()).startsWith("onAServer");
+        if (TTestDatabase::OnServer() != serverTest)
+            QSKIP(serverTest ? "a test of a database on a PostgreSQL server" : "a test of the SQLite file");
+    }
+
+    void onAServerRestoreIsRefusedWithTheWayToDoIt()
+    {
+        TTestDatabase db;
+        TScriptedUi ui;
+        Commands().RestoreDatabase();
+        // No file is asked for: the message says how to restore while no desk is connected.
+        QCOMPARE(ui.Asked.size(), 1);
+        QCOMPARE(ui.Asked[0].Kind, TScriptedUi::Information);
+        const QString message = ui.Texts(TScriptedUi::Information).value(0);
+        QVERIFY2(
+            message.contains("pg_restore --clean --if-exists --dbname=" + MainDataModule->Settings().Name) &&
+                message.contains("close the program on every desk"),
+            qPrintable(message));
+        QCOMPARE(ConfiguredDBName(db), QStringLiteral("(none)"));
+    }
+
+    void onAServerBackupWritesADumpFromTheMaintenanceCommand()
+    {
+        TTestDatabase db;
+        TScriptedUi ui;
+        QTemporaryDir folder;
+        const QString chosen = folder.filePath("Quellmoor.bak");
+        ui.FileNames << chosen;
+        Commands().BackupDatabase();
+        QCOMPARE(ui.Texts(TScriptedUi::Information),
+                 QStringList{"The backup operation has been completed successfully."});
+        QFile dump(chosen);
+        QVERIFY(dump.open(QIODevice::ReadOnly));
+        QVERIFY(dump.read(5) == "PGDMP");
+    }
+
     void namesCarryTheTimeStamp()
     {
         QCOMPARE(TBackupRestore::SuggestedBackupName(Moment), QStringLiteral("Quellmoor20240305140709"));

@@ -50,7 +50,7 @@ void AddCaption(TTestDatabase& db, const QString& section, const QString& name, 
 
 QString StoredDigest(TTestDatabase& db, const QString& userID)
 {
-    return db.Value(QStringLiteral("SELECT \"Password\" FROM SysUser WHERE ID = ?"), {userID});
+    return db.Value(QStringLiteral("SELECT Password FROM SysUser WHERE ID = ?"), {userID});
 }
 
 void TypeInto(QLineEdit* edit, const QString& text)

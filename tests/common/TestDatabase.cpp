@@ -7,22 +7,112 @@
 #include "store/DatabaseSetup.h"
 #include "store/FrameManagerClasses.h"
 
+#include "store/SqlDialect.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QUuid>
+
+namespace {
+
+QString Environment(const char* name)
+{
+    return QString::fromLocal8Bit(qgetenv(name));
+}
+
+// Runs statements on the server's maintenance database "postgres", where databases are made
+// and dropped; false with the reason in error when one fails.
+bool RunOnServer(const QStringList& statements, QString& error)
+{
+    const QString name = QStringLiteral("test-server-") + QUuid::createUuid().toString();
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setDatabaseName(QStringLiteral("postgres"));
+        db.setConnectOptions(QStringLiteral("connect_timeout=5"));
+        if (!db.open()) {
+            error = db.lastError().text();
+            ok = false;
+        } else {
+            QSqlQuery query(db);
+            for (const QString& sql : statements) {
+                if (ok && !query.exec(sql)) {
+                    error = sql + QStringLiteral(": ") + query.lastError().text();
+                    ok = false;
+                }
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+} // namespace
 
 const char* const TTestDatabase::AdminID = "{0CB966CE-97FC-4E06-8E42-BC7946880687}";
 
 TTestDatabase::TTestDatabase(TStart start)
+    : TTestDatabase(start, OnServer() ? TSqlEngine::PostgreSQL : TSqlEngine::SQLite)
+{
+}
+
+TTestDatabase::TTestDatabase(TStart start, TSqlEngine engine) : FEngine(engine)
 {
     if (!FFolder.isValid())
         throw EAppError(QStringLiteral("Cannot create a temporary folder"));
-    CreateDatabaseFile(DatabasePath());
+    if (FEngine == TSqlEngine::PostgreSQL)
+        CreateServerDatabaseForTest();
+    else
+        CreateDatabaseFile(DatabasePath());
     FSession = std::make_unique<TDataSession>(DataFolder(), start == WithFrameManager
                                                                 ? TDataSession::WithFrameManager
                                                                 : TDataSession::WithoutFrameManager);
 }
 
-TTestDatabase::~TTestDatabase() = default;
+TTestDatabase::~TTestDatabase()
+{
+    FSession.reset();
+    if (!FServerDatabase.isEmpty())
+        DropServerDatabase();
+}
+
+bool TTestDatabase::OnServer()
+{
+    return Environment("OSTRAKON_TEST_DRIVER").compare(QLatin1String("QPSQL"), Qt::CaseInsensitive) == 0;
+}
+
+bool TTestDatabase::ServerReachable(QString& error)
+{
+    return RunOnServer({QStringLiteral("SELECT 1")}, error);
+}
+
+// A database of its own for every fixture, so test programs running side by side never meet.
+// Config.ini names the server as the environment does, so the program's own settings are used.
+void TTestDatabase::CreateServerDatabaseForTest()
+{
+    FServerDatabase = QStringLiteral("ostrakon_test_") + QUuid::createUuid().toString(QUuid::Id128);
+    QString error;
+    if (!RunOnServer({QStringLiteral("CREATE DATABASE %1").arg(FServerDatabase)}, error))
+        throw EDatabaseError(error);
+    TConfigManager config(DataFolder());
+    const QString section = QStringLiteral("Database");
+    config.WriteString(section, QStringLiteral("Driver"), QStringLiteral("QPSQL"));
+    config.WriteString(section, QStringLiteral("Host"), Environment("PGHOST"));
+    config.WriteString(section, QStringLiteral("Port"), Environment("PGPORT"));
+    config.WriteString(section, QStringLiteral("Name"), FServerDatabase);
+    config.WriteString(section, QStringLiteral("User"), Environment("PGUSER"));
+    CreateServerDatabase(TMainDataModule::ReadConnectionSettings(config));
+}
+
+void TTestDatabase::DropServerDatabase()
+{
+    QString error;
+    if (!RunOnServer({QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(FServerDatabase)}, error))
+        qWarning("%s", qPrintable(error));
+}
 
 QString TTestDatabase::DataFolder() const
 {
@@ -39,9 +129,62 @@ void TTestDatabase::StartFrameManager()
     FSession->StartFrameManager();
 }
 
+// A statement without values runs as it stands: PostgreSQL prepares only queries and data
+// changes, and the tests also create triggers and drop tables.
 void TTestDatabase::Exec(const QString& sql, const QVariantList& params)
 {
-    MainDataModule->ExecSQL(MainDataModule->ControlQuery(), sql, params);
+    if (!params.isEmpty()) {
+        MainDataModule->ExecSQL(MainDataModule->ControlQuery(), sql, params);
+        return;
+    }
+    MainDataModule->ControlQuery().Close();
+    if (!MainDataModule->Connected() && !MainDataModule->Connect())
+        throw EDatabaseError(MainDataModule->LastConnectError());
+    QSqlQuery query(MainDataModule->Database());
+    if (!query.exec(sql))
+        throw EDatabaseError(query.lastError().text());
+}
+
+QStringList TTestDatabase::Rows(const QString& sql, const QVariantList& params)
+{
+    TDataSet& query = MainDataModule->ControlQuery();
+    MainDataModule->OpenSQL(query, sql, params);
+    QStringList rows;
+    for (; !query.Eof(); query.Next()) {
+        QStringList columns;
+        for (int i = 0; i < query.FieldCount(); ++i)
+            columns << query.AsDateText(i);
+        rows << columns.join(QLatin1Char('|'));
+    }
+    query.Close();
+    return rows;
+}
+
+void TTestDatabase::FailOn(const QString& name, const QString& event, const QString& table,
+                           const QString& condition)
+{
+    if (FEngine == TSqlEngine::SQLite) {
+        Exec(QStringLiteral(
+                 "Create Trigger %1 Before %2 On %3 %4 Begin Select Raise(Abort, 'forced failure'); End")
+                 .arg(name, event, table,
+                      condition.isEmpty() ? QString() : QStringLiteral("When ") + condition));
+        return;
+    }
+    Exec(QStringLiteral(
+        "Create Or Replace Function ostrakon_forced_failure() Returns trigger Language plpgsql "
+        "As $$ Begin Raise Exception 'forced failure'; End $$"));
+    Exec(QStringLiteral(
+             "Create Trigger %1 Before %2 On %3 For Each Row %4 Execute Function ostrakon_forced_failure()")
+             .arg(name, event, table,
+                  condition.isEmpty() ? QString() : QStringLiteral("When (") + condition + QLatin1Char(')')));
+}
+
+void TTestDatabase::StopFailing(const QString& name, const QString& table)
+{
+    if (FEngine == TSqlEngine::PostgreSQL)
+        Exec(QStringLiteral("Drop Trigger %1 On %2").arg(name, table));
+    else
+        Exec(QStringLiteral("Drop Trigger %1").arg(name));
 }
 
 void TTestDatabase::Insert(const QString& table, const QVariantMap& columns)
@@ -50,7 +193,7 @@ void TTestDatabase::Insert(const QString& table, const QVariantMap& columns)
     QStringList marks;
     QVariantList values;
     for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
-        names << QLatin1Char('"') + it.key() + QLatin1Char('"');
+        names << TSqlDialect::QuoteIdentifier(it.key());
         marks << QStringLiteral("?");
         values << it.value();
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/SqlDialect.h"
+
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -9,7 +11,9 @@
 
 class TDataSession;
 
-// A fresh database for one test: a temporary data folder holding a new SQLite database made
+// A fresh database for one test: a temporary data folder holding a new SQLite database (or,
+// when the environment variable OSTRAKON_TEST_DRIVER is QPSQL, a new database of its own on the
+// PostgreSQL server that PGHOST, PGPORT and PGUSER name, with Config.ini pointing at it) made
 // from the schema and seed scripts (built-in administrator "Admin" with an empty password, the
 // six pay methods), and the program's globals created on it in start-up order:
 //
@@ -34,13 +38,20 @@ public:
     enum TStart { WithFrameManager, WithoutFrameManager };
 
     explicit TTestDatabase(TStart start = WithFrameManager);
+    // On the given engine whatever the environment says (the benchmarks compare both).
+    TTestDatabase(TStart start, TSqlEngine engine);
     ~TTestDatabase();
     TTestDatabase(const TTestDatabase&) = delete;
     TTestDatabase& operator=(const TTestDatabase&) = delete;
 
-    // The data folder, ending with '/', and the database file in it.
+    // The data folder, ending with '/', and the database file in it (SQLite only).
     QString DataFolder() const;
     QString DatabasePath() const;
+
+    // True when the tests run on a PostgreSQL server (OSTRAKON_TEST_DRIVER=QPSQL).
+    static bool OnServer();
+    // Whether that server answers; the reason in error when it does not.
+    static bool ServerReachable(QString& error);
 
     void StartFrameManager();
 
@@ -49,6 +60,14 @@ public:
     void Exec(const QString& sql, const QVariantList& params = {});
     // Inserts one row with the given columns.
     void Insert(const QString& table, const QVariantMap& columns);
+    // Every row of a SELECT, its columns joined by '|' (date-time columns as records read them).
+    QStringList Rows(const QString& sql, const QVariantList& params = {});
+    // Makes every later statement of the event ("Insert", "Update", "Delete") on the table fail
+    // with "forced failure" where the condition (on New or Old, "" for always) holds; the name
+    // is the trigger's, for StopFailing.
+    void FailOn(const QString& name, const QString& event, const QString& table,
+                const QString& condition = {});
+    void StopFailing(const QString& name, const QString& table);
     // Number of rows of the table matching the condition (all rows when it is empty).
     int Count(const QString& table, const QString& where = QString(), const QVariantList& params = {});
     // The first column of the first row of a SELECT as text (NULL reads as empty text), or a null
@@ -62,6 +81,11 @@ public:
     static const char* const AdminID;
 
 private:
+    void CreateServerDatabaseForTest();
+    void DropServerDatabase();
+
     QTemporaryDir FFolder;
+    TSqlEngine FEngine;
+    QString FServerDatabase;
     std::unique_ptr<TDataSession> FSession;
 };

@@ -1,7 +1,17 @@
 #include "common/TestRegistry.h"
 
+#include "common/TestDatabase.h"
+
 #include <QStringList>
 #include <QTest>
+#include <cstdio>
+
+namespace {
+
+// CTest counts a test program that ends with this code as skipped.
+const int SkippedExitCode = 77;
+
+} // namespace
 
 std::vector<TTestEntry>& TestRegistry()
 {
@@ -45,6 +55,12 @@ int RunRegisteredTests(int argc, char** argv)
     if (args.size() > 1 && !args[1].startsWith('-')) {
         only = args[1];
         args.removeAt(1);
+    }
+    QString error;
+    if (TTestDatabase::OnServer() && !TTestDatabase::ServerReachable(error)) {
+        std::fprintf(stderr, "No PostgreSQL server for the tests (%s); skipped\n",
+                     qPrintable(error.trimmed()));
+        return SkippedExitCode;
     }
     int failures = 0;
     int ran = 0;

@@ -10,7 +10,10 @@
 #include "store/RoomDSClasses.h"
 #include "store/RoomTypeDSClasses.h"
 
+#include "core/MainDM.h"
+
 #include <QDate>
+#include <QSqlQuery>
 #include <QStringList>
 #include <algorithm>
 
@@ -63,7 +66,8 @@ inline TTestBooking SaveTestBooking(const QList<TRoom>& rooms, const QDate& chec
 // it can hold double bookings.
 inline void DropOccupationIndex()
 {
-    FrameManager->Execute(QStringLiteral("Drop Index If Exists OccupationOncePerNight "));
+    // Run as it stands: PostgreSQL prepares only queries and data changes.
+    QSqlQuery(MainDataModule->Database()).exec(QStringLiteral("Drop Index If Exists OccupationOncePerNight"));
 }
 
 // A booking written as a program without the double-booking check wrote it: the reservation and

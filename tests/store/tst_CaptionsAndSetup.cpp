@@ -133,12 +133,14 @@ private slots:
     void newDatabaseIsPrivateAndSeeded()
     {
         TTestDatabase db;
-        const QFileDevice::Permissions rights = QFile::permissions(db.DatabasePath());
-        QVERIFY(rights.testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
-                                                QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                                QFileDevice::WriteOther | QFileDevice::ExeOther;
-        QVERIFY(!(rights & others));
+        if (!TTestDatabase::OnServer()) {
+            const QFileDevice::Permissions rights = QFile::permissions(db.DatabasePath());
+            QVERIFY(rights.testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+            const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                    QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                    QFileDevice::WriteOther | QFileDevice::ExeOther;
+            QVERIFY(!(rights & others));
+        }
         QCOMPARE(
             db.Value(
                 "Select Name || '/' || Status || '/' || RoleID || '/' || Password From SysUser Where ID = ?",

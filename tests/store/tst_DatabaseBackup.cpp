@@ -95,6 +95,12 @@ class TDatabaseBackupTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void init()
+    {
+        if (TTestDatabase::OnServer())
+            QSKIP("copies of the SQLite file; a backup on a server is a pg_dump file (TServerBackupTest)");
+    }
+
     void backupsTakenWhileAnotherProgramWritesAreIntact()
     {
         TTestDatabase db;

@@ -32,8 +32,11 @@ private slots:
 
         // Codes are the booking day and the counter, each number handed out once.
         QCOMPARE(db.Value("Select Count(Distinct Code) From Reservation"), QString::number(reservations));
-        QCOMPARE(db.Count("Reservation", "Code Not Like Replace(substr(BookTime, 1, 10), '-', '') || '____'"),
-                 0);
+        for (const QString& row : db.Rows("Select Code, BookTime From Reservation")) {
+            const QStringList codeAndDay = row.split('|');
+            const QString day = codeAndDay[1].left(10).remove('-');
+            QVERIFY2(codeAndDay[0].size() == 12 && codeAndDay[0].startsWith(day), qPrintable(row));
+        }
         QCOMPARE(FrameManager->NextNameCount("Reservation"), reservations + 1);
 
         // Amounts add up; counts match the lines; no room is taken twice on one night.
@@ -44,7 +47,7 @@ private slots:
                                          "Where g.ReservationID = Reservation.ID)"),
                  0);
         QCOMPARE(db.Value("Select Count(*) From (Select RoomID, BookTime From RoomOccupation "
-                          "Group By RoomID, BookTime Having Count(*) > 1)"),
+                          "Group By RoomID, BookTime Having Count(*) > 1) As Twice"),
                  QStringLiteral("0"));
         // Occupation exactly for the nights of the stays that are not cancelled.
         QCOMPARE(db.Value("Select Count(*) From RoomOccupation"),

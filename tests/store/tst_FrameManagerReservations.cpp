@@ -10,6 +10,7 @@
 #include "store/ReservationRoomGuestDSClasses.h"
 #include "store/RoomDSClasses.h"
 #include "store/RoomSearchDSClasses.h"
+#include "store/SqlDialect.h"
 
 #include <QTest>
 
@@ -39,20 +40,16 @@ QStringList OccupiedNights(const QString& reservationID)
 // Makes the next statement that writes a row for guest "Boom" fail.
 void FailOnGuestBoom(TTestDatabase& db, const QString& table)
 {
-    db.Exec(QStringLiteral("Create Trigger FailOnBoom Before Insert On %1 When New.GuestName = 'Boom' "
-                           "Begin Select Raise(Abort, 'forced failure'); End")
-                .arg(table));
+    db.FailOn("FailOnBoom", "Insert", table, "New.GuestName = 'Boom'");
 }
 
 // A fingerprint of the tables a reservation save touches, to prove a failed save changed nothing.
 QString TablesFingerprint(TTestDatabase& db)
 {
-    return db.Value(
-        "Select (Select Count(*) || ':' || ifnull(group_concat(ID || IsDelete || UpdateTime), '') "
-        "From Reservation) || '|' || "
-        "(Select Count(*) || ':' || ifnull(group_concat(ID || GuestName), '') From ReservationRoomGuest) "
-        "|| '|' || (Select Count(*) || ':' || ifnull(group_concat(RoomID || BookTime || GuestName), '') "
-        "From RoomOccupation)");
+    return (db.Rows("Select ID, IsDelete, UpdateTime From Reservation Order By ID") + QStringList{"|"} +
+            db.Rows("Select ID, GuestName From ReservationRoomGuest Order By ID") + QStringList{"|"} +
+            db.Rows("Select RoomID, BookTime, GuestName From RoomOccupation Order By RoomID, BookTime"))
+        .join(";");
 }
 
 } // namespace
@@ -282,8 +279,7 @@ private slots:
                 lines.Items(i)->SetID(QString());
 
         if (operation == "delete") {
-            db.Exec("Create Trigger FailOnDelete Before Delete On RoomOccupation "
-                    "Begin Select Raise(Abort, 'forced failure'); End");
+            db.FailOn("FailOnDelete", "Delete", "RoomOccupation");
             QVERIFY_THROWS_EXCEPTION(EDatabaseError, FrameManager->DeleteReservation(booking.ID));
         } else {
             FailOnGuestBoom(db, "RoomOccupation");
@@ -425,7 +421,7 @@ private slots:
             QVERIFY(!MainDataModule->InTransaction());
         }
         QCOMPARE(db.Value("Select Count(*) From (Select RoomID, BookTime From RoomOccupation "
-                          "Group By RoomID, BookTime Having Count(*) > 1)"),
+                          "Group By RoomID, BookTime Having Count(*) > 1) As Twice"),
                  QStringLiteral("0"));
     }
 
@@ -455,9 +451,20 @@ private slots:
                                  FrameManager->AddOccupation(room.ID(), "{OTHER}", Day(QDate(2030, 5, 1)),
                                                              Day(QDate(2030, 5, 2)), "Bypass"));
         // A row that appears between the check and the insert: the refusal still names the room.
-        db.Exec("Create Trigger Race Before Insert On RoomOccupation When New.GuestName = 'Racer' Begin "
-                "Insert Into RoomOccupation(RoomID, BookTime, ReservationID, GuestName, IsDelete) "
-                "Values(New.RoomID, New.BookTime, '{OTHER}', 'Other desk', 0); End");
+        const QString otherDesksRow =
+            "Insert Into RoomOccupation(RoomID, BookTime, ReservationID, GuestName, "
+            "IsDelete) Values(New.RoomID, New.BookTime, '{OTHER}', 'Other desk', 0);";
+        if (TTestDatabase::OnServer()) {
+            db.Exec("Create Function race() Returns trigger Language plpgsql As $$ Begin "
+                    "If New.GuestName = 'Racer' Then " +
+                    otherDesksRow + " End If; Return New; End $$");
+            db.Exec(
+                "Create Trigger Race Before Insert On RoomOccupation For Each Row Execute Function race()");
+        } else {
+            db.Exec(
+                "Create Trigger Race Before Insert On RoomOccupation When New.GuestName = 'Racer' Begin " +
+                otherDesksRow + " End");
+        }
         const QString before = TablesFingerprint(db);
         try {
             SaveTestBooking({room}, QDate(2030, 5, 6), QDate(2030, 5, 8), 1, "Racer");
@@ -498,6 +505,8 @@ private slots:
     {
         QFETCH(bool, holdsDoubleBookings);
         QFETCH(bool, indexAfterStart);
+        if (TTestDatabase::OnServer())
+            QSKIP("PostgreSQL databases were made with the index from the start");
         TTestDatabase db(TTestDatabase::WithoutFrameManager);
         db.Exec("Drop Index OccupationOncePerNight");
         const QString roomID = TTestDatabase::NewID();
@@ -534,17 +543,18 @@ private slots:
         QCOMPARE(FrameManager->NextNameCount("Reservation"), 2);
         QCOMPARE(FrameManager->NextNameCount("Invoice"), 1);
         QCOMPARE(FrameManager->NextNameCount("Reservation"), 3);
-        QCOMPARE(db.Value("Select \"Count\" From NameCount Where Name = 'Reservation'"), QStringLiteral("4"));
+        QCOMPARE(db.Value(QStringLiteral("Select %1 From NameCount Where Name = 'Reservation'")
+                              .arg(TSqlDialect::QuoteIdentifier("Count"))),
+                 QStringLiteral("4"));
     }
 
     void nextNameCountThatFailsHandsOutNothing()
     {
         TTestDatabase db;
         FrameManager->NextNameCount("Reservation");
-        db.Exec(
-            "Create Trigger FailOnCount Before Update On NameCount Begin Select Raise(Abort, 'forced'); End");
+        db.FailOn("FailOnCount", "Update", "NameCount");
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, FrameManager->NextNameCount("Reservation"));
-        db.Exec("Drop Trigger FailOnCount");
+        db.StopFailing("FailOnCount", "NameCount");
         QCOMPARE(FrameManager->NextNameCount("Reservation"), 2);
     }
 

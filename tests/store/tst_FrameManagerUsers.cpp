@@ -190,8 +190,7 @@ private slots:
     void loginSucceedsWhenTheDigestCannotBeReplaced()
     {
         TTestDatabase db;
-        db.Exec(
-            "Create Trigger NoWrites Before Update On SysUser Begin Select Raise(Abort, 'read only'); End");
+        db.FailOn("NoWrites", "Update", "SysUser");
         QCOMPARE(FrameManager->Login(TTestDatabase::AdminID, ""), QString(TTestDatabase::AdminID));
         QCOMPARE(db.Value("Select Password From SysUser Where ID = ?", {TTestDatabase::AdminID}),
                  EmptyDigest);
