@@ -8,13 +8,20 @@
 //   2. saving a reservation with 10 lines over 30 nights (300 occupation rows) in one
 //      transaction, against the same statements each committed on its own;
 //   3. LoadReservations of a year holding 100,000 reservations, against stepping through the raw
-//      rows of the same statement without making records.
+//      rows of the same statement without making records;
+//   4. the reservation list's search over that year, from the search to the grid ready to paint
+//      (rows, focus, footer summaries, the focused booking's rooms), against LoadReservations
+//      alone; and grouping that grid by status, against sorting the records by status directly;
+//   5. OK of the reservation editor on a booking of 10 rooms over 30 nights, from the button to
+//      the closed editor, against SaveReservationWithRoomGuests alone.
 // The fixtures live in a temporary folder that is removed at the end.
 
 #include "common/RoomSearchPerNight.h"
 #include "core/AppErrors.h"
 #include "core/ConfigManagerClasses.h"
 #include "core/MainDM.h"
+#include "reservations/ReservationEditFrm.h"
+#include "reservations/ReservationSectionFrm.h"
 #include "roomsearch/RoomSearchSectionFrm.h"
 #include "store/DataSession.h"
 #include "store/DatabaseSetup.h"
@@ -26,11 +33,13 @@
 #include "store/RoomSearchDSClasses.h"
 #include "store/SqlDialect.h"
 #include "ui/widgets/DateEdit.h"
+#include "ui/widgets/GridColumn.h"
 #include "ui/widgets/GridTable.h"
 #include "ui/widgets/GridView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -42,6 +51,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -326,40 +336,45 @@ void InsertReservation(QSqlQuery& insert, const TReservation& r)
         throw EDatabaseError(insert.lastError().text());
 }
 
+// A year of reservations, booked evenly over its days, written through one prepared statement:
+// saving them one by one would take minutes and add nothing to what is measured.
+void FillYearOfReservations(TDemoHotel& hotel, int count)
+{
+    TTransaction transaction(*MainDataModule);
+    QSqlQuery insert(MainDataModule->Database());
+    QStringList names;
+    for (const TFieldBinding<TReservation>& field : TReservation::Fields())
+        names << TSqlDialect::QuoteIdentifier(QLatin1String(field.Name));
+    insert.prepare(QStringLiteral("Insert Into Reservation(%1) Values(%2)")
+                       .arg(names.join(", "), QStringList(names.size(), "?").join(", ")));
+    for (int i = 0; i < count; ++i) {
+        const QDate bookDay = FirstDay.addDays(i % 365);
+        TReservation r = hotel.MakeReservation(bookDay, bookDay.addDays(hotel.Random(0, 60)),
+                                               hotel.Random(1, 14), hotel.Random(0, 5));
+        r.SetCode(bookDay.toString("yyyyMMdd") + QString::number(i));
+        r.SetRoomNum(1);
+        r.SetAdultNum(2);
+        r.SetTotal(100.0 + i % 500);
+        r.SetFinalTotal(r.Total());
+        r.SetBalance(r.Total());
+        r.SetID(NewGUIDString());
+        r.SetUpdateTime(NowStamp());
+        InsertReservation(insert, r);
+    }
+    transaction.Commit();
+}
+
+const int YearOfReservations = 100000;
+
 void BenchLoadReservations()
 {
-    const int count = 100000;
+    const int count = YearOfReservations;
     Out << "Loading a year of reservations: " << count << " reservations\n";
     TBenchDatabase db;
     TDemoHotel hotel;
     QElapsedTimer fill;
     fill.start();
-    {
-        // The rows go in through one prepared statement: saving them one by one would take
-        // minutes and add nothing to what is measured.
-        TTransaction transaction(*MainDataModule);
-        QSqlQuery insert(MainDataModule->Database());
-        QStringList names;
-        for (const TFieldBinding<TReservation>& field : TReservation::Fields())
-            names << TSqlDialect::QuoteIdentifier(QLatin1String(field.Name));
-        insert.prepare(QStringLiteral("Insert Into Reservation(%1) Values(%2)")
-                           .arg(names.join(", "), QStringList(names.size(), "?").join(", ")));
-        for (int i = 0; i < count; ++i) {
-            const QDate bookDay = FirstDay.addDays(i % 365);
-            TReservation r = hotel.MakeReservation(bookDay, bookDay.addDays(hotel.Random(0, 60)),
-                                                   hotel.Random(1, 14), hotel.Random(0, 5));
-            r.SetCode(bookDay.toString("yyyyMMdd") + QString::number(i));
-            r.SetRoomNum(1);
-            r.SetAdultNum(2);
-            r.SetTotal(100.0 + i % 500);
-            r.SetFinalTotal(r.Total());
-            r.SetBalance(r.Total());
-            r.SetID(NewGUIDString());
-            r.SetUpdateTime(NowStamp());
-            InsertReservation(insert, r);
-        }
-        transaction.Commit();
-    }
+    FillYearOfReservations(hotel, count);
     Out << "  fixture built in " << QString::number(fill.elapsed() / 1000.0, 'f', 1) << " s\n";
 
     TReservationList list;
@@ -393,18 +408,112 @@ void BenchLoadReservations()
     Out.flush();
 }
 
+// The search of the reservation list section as the desk runs it, and what the grid's first paint
+// asks next: the footer's count and total.
+void SearchReservationList(TReservationSectionForm& section)
+{
+    section.RefreshSection();
+    section.MainGrid->FooterText(0);
+    section.MainGrid->FooterText(section.colTotal->Identity());
+}
+
+void BenchReservationList()
+{
+    Out << "Reservation list over a year: " << YearOfReservations << " reservations\n";
+    TBenchDatabase db;
+    TDemoHotel hotel;
+    FillYearOfReservations(hotel, YearOfReservations);
+    TReservationSectionForm section;
+    section.resize(1200, 800);
+    section.show();
+    section.edtFrom->SetDate(FirstDay);
+    section.edtTo->SetDate(LastDay);
+    SearchReservationList(section);
+    Out << "  rows shown: " << section.MainGrid->RecordCount()
+        << ", footer: " << section.MainGrid->FooterText(0) << "\n";
+
+    TReservationList list;
+    const TTiming load =
+        Median(5, [&] { FrameManager->LoadReservations(list, Day(FirstDay), Day(LastDay)); });
+    const TTiming search = Median(5, [&] { SearchReservationList(section); });
+    Out << "  search to the grid ready to paint: " << Ms(search) << "\n"
+        << "  LoadReservations alone: " << Ms(load) << "\n"
+        << "  ratio: the search takes " << QString::number(search.WallMs / load.WallMs, 'f', 2)
+        << "x LoadReservations elapsed, " << QString::number(search.CpuMs / load.CpuMs, 'f', 2)
+        << "x processor   (target <= 2x)\n";
+
+    const int statusColumn = 1;
+    const TTiming group = Median(5, [&] {
+        section.MainGrid->ClearGrouping();
+        section.MainGrid->GroupByColumn(statusColumn);
+        section.MainGrid->GroupRowText(0);
+    });
+    // The plain form: the record indexes put in status order straight from the records.
+    const TTiming sort = Median(5, [&] {
+        const TReservationList& shown = section.Reservations();
+        std::vector<int> order(shown.Count());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return shown.Items(a)->Status() < shown.Items(b)->Status(); });
+    });
+    Out << "  grouping the grid by status: " << Ms(group) << "   (target < 300 ms)\n"
+        << "  sorting the records by status directly: " << Ms(sort) << "\n"
+        << "  groups: " << section.MainGrid->RowCount() << ", first: " << section.MainGrid->GroupRowText(0)
+        << "\n\n";
+    Out.flush();
+}
+
+void BenchReservationOk()
+{
+    Out << "OK of the reservation editor: 10 rooms, 30 nights\n";
+    TBenchDatabase db;
+    TDemoHotel hotel;
+    const QList<TRoom> rooms = BuildRooms(hotel, 10);
+    TReservation stored = hotel.MakeReservation(FirstDay, FirstDay.addDays(10), 30, 1);
+    TReservationRoomGuestList lines;
+    for (const TRoom& room : rooms) {
+        auto* line = new TReservationRoomGuest;
+        line->SetRoomID(room.ID());
+        line->SetRoom(room.Name());
+        line->SetGuestName("Guest " + room.Name());
+        lines.Add(line);
+    }
+    FrameManager->SaveReservationWithRoomGuests(stored, lines);
+
+    TReservation edited;
+    edited.Assign(stored);
+    TReservationEditForm editor;
+    editor.BindReservation(edited);
+    QPushButton* ok = editor.findChild<QPushButton*>(QStringLiteral("btnOK"));
+    const TTiming button = Median(9, [&] {
+        editor.show();
+        ok->click();
+    });
+    const int result = editor.result();
+    TReservation copy;
+    copy.Assign(edited);
+    const TTiming save =
+        Median(9, [&] { FrameManager->SaveReservationWithRoomGuests(copy, editor.RoomGuests()); });
+    FrameManager->Query("Select Count(*) From RoomOccupation");
+    Out << "  editor closed with " << result
+        << ", occupation rows stored: " << FrameManager->MainQuery().AsInteger(0) << "\n";
+    Out << "  OK from the button to the closed editor: " << Ms(button) << "   (target < 50 ms)\n"
+        << "  SaveReservationWithRoomGuests alone: " << Ms(save) << "\n\n";
+    Out.flush();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // The room search center is measured offscreen unless a platform is chosen.
+    // The screens are measured offscreen unless a display is asked for.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 #ifndef NDEBUG
     Out << "(a debug build: for real figures build in Release)\n\n";
 #endif
-    // Parts may be chosen by name: roomsearch, save, load (all when none is named).
+    // Parts may be chosen by name: roomsearch, save, load, reslist, resok (all when none is named).
     const QStringList parts = app.arguments().mid(1);
     const auto wanted = [&](const char* part) {
         return parts.isEmpty() || parts.contains(QLatin1String(part));
@@ -415,5 +524,9 @@ int main(int argc, char** argv)
         BenchSaveReservation();
     if (wanted("load"))
         BenchLoadReservations();
+    if (wanted("reslist"))
+        BenchReservationList();
+    if (wanted("resok"))
+        BenchReservationOk();
     return 0;
 }

@@ -115,6 +115,9 @@ void TReservationRoomGuestEditForm::btnRoomClick()
     FLine->SetRoomType(room.RoomType());
     ui->edtRoom->setText(room.Name());
     ui->edtRoomType->setText(room.RoomType());
+    // The guest's name is what the desk types next.
+    ui->edtGuestName->setFocus();
+    ui->edtGuestName->selectAll();
 }
 
 void TReservationRoomGuestEditForm::btnOKClick()

@@ -2,12 +2,12 @@
 
 #include "admin/ResourceManagerClasses.h"
 #include "core/ConfigManagerClasses.h"
-#include "reports/DateRangePresets.h"
 #include "reports/ExportFrm.h"
 #include "reports/GridSummaries.h"
 #include "reservations/ReservationEditFrm.h"
 #include "reservations/ReservationGrids.h"
 #include "store/FrameManagerClasses.h"
+#include "ui/DateRangeSectionFrm.h"
 #include "ui/UiUtils.h"
 #include "ui/widgets/DateEdit.h"
 #include "ui/widgets/GridTable.h"
@@ -37,26 +37,27 @@ const int GuestColumnPosition = 10; // shown right after the guest's title
 struct TMasterColumn {
     const char* Name;
     const char* Caption;
+    int Width; // the share of the grid's width it starts with
 };
 
 // In identity order, as the reservations' data source answers them.
 const TMasterColumn MasterColumns[] = {
-    {"colCode", "Code"},
-    {"colStatus", "Status"},
-    {"colCheckInDate", "Check In"},
-    {"colCheckOutDate", "Check Out"},
-    {"colDayNum", "Day Num"},
-    {"colRoomNum", "Room Num"},
-    {"colAdultNum", "Adult Num"},
-    {"colChildNum", "Child Num"},
-    {"colHasCar", "Has Car"},
-    {"colGuestTitle", "Guest Title"},
-    {"colCompanyName", "Company Name"},
-    {"colPhone", "Guest Phone"},
-    {"colEmail", "Guest Email"},
-    {"colTotal", "Total"},
-    {"colBookTime", "Book Time"},
-    {"colGuestName", "Guest"},
+    {"colCode", "Code", 104},
+    {"colStatus", "Status", 72},
+    {"colCheckInDate", "Check In", 76},
+    {"colCheckOutDate", "Check Out", 76},
+    {"colDayNum", "Day Num", 48},
+    {"colRoomNum", "Room Num", 48},
+    {"colAdultNum", "Adult Num", 48},
+    {"colChildNum", "Child Num", 48},
+    {"colHasCar", "Has Car", 48},
+    {"colGuestTitle", "Guest Title", 48},
+    {"colCompanyName", "Company Name", 96},
+    {"colPhone", "Guest Phone", 96},
+    {"colEmail", "Guest Email", 120},
+    {"colTotal", "Total", 84},
+    {"colBookTime", "Book Time", 76},
+    {"colGuestName", "Guest", 120},
 };
 
 TListSectionParts ReservationParts()
@@ -113,24 +114,15 @@ TReservationSectionForm::~TReservationSectionForm()
 
 void TReservationSectionForm::BuildDateFilter()
 {
-    auto* group = static_cast<QVBoxLayout*>(grpGroups->layout());
-    lblBookTime = Named(new QLabel(grpGroups), QStringLiteral("lblBookTime"));
-    cbbBookTime = Named(new QComboBox(grpGroups), QStringLiteral("cbbBookTime"));
-    lblFrom = Named(new QLabel(grpGroups), QStringLiteral("lblFrom"));
-    edtFrom = Named(new TDateEdit(grpGroups), QStringLiteral("edtFrom"));
-    lblTo = Named(new QLabel(grpGroups), QStringLiteral("lblTo"));
-    edtTo = Named(new TDateEdit(grpGroups), QStringLiteral("edtTo"));
-    cxButton1 = Named(new QPushButton(grpGroups), QStringLiteral("cxButton1"));
-    lblBookTime->setBuddy(cbbBookTime);
-    lblFrom->setBuddy(edtFrom);
-    lblTo->setBuddy(edtTo);
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{lblBookTime, cbbBookTime, lblFrom, edtFrom, lblTo, edtTo})
-        group->addWidget(control);
-    group->addWidget(cxButton1, 0, Qt::AlignRight);
-    BindButtonToAction(cxButton1, SearchAction);
-    cxButton1->setAutoDefault(false);
-    ConnectDateRange(TDateRangeKind::Past, cbbBookTime, edtFrom, edtTo);
+    const TDateRangeControls controls = AddDateRangeControls(
+        grpGroups, static_cast<QVBoxLayout*>(grpGroups->layout()), TDateRangeSectionParts(), SearchAction);
+    lblBookTime = controls.lblPreset;
+    cbbBookTime = controls.cbbPreset;
+    lblFrom = controls.lblFrom;
+    edtFrom = controls.edtFrom;
+    lblTo = controls.lblTo;
+    edtTo = controls.edtTo;
+    cxButton1 = controls.cxButton1;
     // Enter searches; the date boxes take a typed date first (their own handling of Enter).
     cbbBookTime->installEventFilter(this);
     for (TDateEdit* date : {edtFrom, edtTo})
@@ -193,7 +185,7 @@ void TReservationSectionForm::SetupGrids()
     SetupReservationGrid(MainGrid, true);
     MainGrid->SetShowGroupByBox(true);
     for (const TMasterColumn& column : MasterColumns)
-        MainGrid->AddColumn(QLatin1String(column.Name), QLatin1String(column.Caption));
+        MainGrid->AddColumn(QLatin1String(column.Name), QLatin1String(column.Caption), column.Width);
     MainGrid->MoveColumn(GuestColumn, GuestColumnPosition);
     colTotal = MainGrid->ColumnByName(QStringLiteral("colTotal"));
     colTotal->SetAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -279,12 +271,15 @@ void TReservationSectionForm::GridTableFocusedRecordChanged()
     LoadSelectedRoomGuests();
 }
 
-// The lines are read from the database each time: they are not kept with the list.
+// The lines are read from the database each time: they are not kept with the list. They follow the focused
+// row: a mouse click moves the focus before it moves the selection.
 void TReservationSectionForm::LoadSelectedRoomGuests()
 {
     if (!FRoomGuests)
         return;
-    const TReservation* reservation = SelectedReservation();
+    const int focused = MainGrid->FocusedRecordIndex();
+    const TReservation* reservation =
+        focused >= 0 && focused < ListCount() ? Reservations().Items(focused) : SelectedReservation();
     if (!reservation) {
         TGridUpdateLock lock(cxGrid1);
         RoomGuests().Clear();

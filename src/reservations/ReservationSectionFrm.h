@@ -15,6 +15,7 @@ class QSplitter;
 class QTabWidget;
 class TDateEdit;
 class TGridColumn;
+class TPickCombo;
 
 // The front desk's list of bookings: every live reservation booked on a day of the chosen range
 // (presets from "Today"), with the rooms and guests of the focused one below. Anyone may add and
@@ -46,7 +47,7 @@ public:
     TReservationRoomGuestList& RoomGuests() { return FRoomGuests->List(); }
 
     QLabel* lblBookTime;
-    QComboBox* cbbBookTime;
+    TPickCombo* cbbBookTime;
     QLabel* lblFrom;
     TDateEdit* edtFrom;
     QLabel* lblTo;

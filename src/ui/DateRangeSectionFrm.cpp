@@ -55,7 +55,35 @@ TDateRangeSectionForm::TDateRangeSectionForm(const QString& windowName, const TD
     BuildDataPage();
     CaptionSplitter->setStretchFactor(1, 1);
     CaptionSplitter->setSizes({FilterPanelWidth, 600});
-    ConnectDateRange(parts.Kind, cbbPreset, edtFrom, edtTo);
+}
+
+TDateRangeControls AddDateRangeControls(QGroupBox* group, QVBoxLayout* layout,
+                                        const TDateRangeSectionParts& parts, QAction* search)
+{
+    TDateRangeControls c;
+    if (!parts.PresetLabelName.isEmpty())
+        c.lblPreset = Named(new QLabel(group), parts.PresetLabelName);
+    c.cbbPreset = Named(new TPickCombo(group), parts.PresetName);
+    c.lblFrom = Named(new QLabel(group), QStringLiteral("lblFrom"));
+    c.edtFrom = Named(new TDateEdit(group), QStringLiteral("edtFrom"));
+    c.lblTo = Named(new QLabel(group), QStringLiteral("lblTo"));
+    c.edtTo = Named(new TDateEdit(group), QStringLiteral("edtTo"));
+    c.cxButton1 = Named(new QPushButton(group), QStringLiteral("cxButton1"));
+    c.cxButton1->setAutoDefault(false);
+    BindButtonToAction(c.cxButton1, search);
+    if (c.lblPreset) {
+        c.lblPreset->setBuddy(c.cbbPreset);
+        layout->addWidget(c.lblPreset);
+    }
+    c.lblFrom->setBuddy(c.edtFrom);
+    c.lblTo->setBuddy(c.edtTo);
+    for (QWidget* control :
+         {static_cast<QWidget*>(c.cbbPreset), static_cast<QWidget*>(c.lblFrom),
+          static_cast<QWidget*>(c.edtFrom), static_cast<QWidget*>(c.lblTo), static_cast<QWidget*>(c.edtTo)})
+        layout->addWidget(control);
+    layout->addWidget(c.cxButton1, 0, Qt::AlignRight);
+    ConnectDateRange(parts.Kind, c.cbbPreset, c.edtFrom, c.edtTo);
+    return c;
 }
 
 void TDateRangeSectionForm::BuildFilterPanel(const TDateRangeSectionParts& parts)
@@ -66,27 +94,14 @@ void TDateRangeSectionForm::BuildFilterPanel(const TDateRangeSectionParts& parts
     outer->setContentsMargins(0, 0, 0, 0);
     grpGroups = Named(new QGroupBox(LeftPanel), QStringLiteral("grpGroups"));
     FilterLayout = new QVBoxLayout(grpGroups);
-    if (!parts.PresetLabelName.isEmpty())
-        lblPreset = Named(new QLabel(grpGroups), parts.PresetLabelName);
-    cbbPreset = Named(new TPickCombo(grpGroups), parts.PresetName);
-    lblFrom = Named(new QLabel(grpGroups), QStringLiteral("lblFrom"));
-    edtFrom = Named(new TDateEdit(grpGroups), QStringLiteral("edtFrom"));
-    lblTo = Named(new QLabel(grpGroups), QStringLiteral("lblTo"));
-    edtTo = Named(new TDateEdit(grpGroups), QStringLiteral("edtTo"));
-    cxButton1 = Named(new QPushButton(grpGroups), QStringLiteral("cxButton1"));
-    cxButton1->setAutoDefault(false);
-    BindButtonToAction(cxButton1, SearchAction);
-    if (lblPreset) {
-        lblPreset->setBuddy(cbbPreset);
-        FilterLayout->addWidget(lblPreset);
-    }
-    lblFrom->setBuddy(edtFrom);
-    lblTo->setBuddy(edtTo);
-    for (QWidget* control :
-         {static_cast<QWidget*>(cbbPreset), static_cast<QWidget*>(lblFrom), static_cast<QWidget*>(edtFrom),
-          static_cast<QWidget*>(lblTo), static_cast<QWidget*>(edtTo)})
-        FilterLayout->addWidget(control);
-    FilterLayout->addWidget(cxButton1, 0, Qt::AlignRight);
+    const TDateRangeControls controls = AddDateRangeControls(grpGroups, FilterLayout, parts, SearchAction);
+    lblPreset = controls.lblPreset;
+    cbbPreset = controls.cbbPreset;
+    lblFrom = controls.lblFrom;
+    edtFrom = controls.edtFrom;
+    lblTo = controls.lblTo;
+    edtTo = controls.edtTo;
+    cxButton1 = controls.cxButton1;
     outer->addWidget(grpGroups);
     outer->addStretch(1);
 }

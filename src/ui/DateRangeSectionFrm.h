@@ -25,6 +25,24 @@ struct TDateRangeSectionParts {
     QString PresetLabelName = QStringLiteral("lblBookTime");
 };
 
+// The controls of a date filter: the preset box (with its label when the parts name one), the
+// From and To date boxes and the search button.
+struct TDateRangeControls {
+    QLabel* lblPreset = nullptr;
+    TPickCombo* cbbPreset = nullptr;
+    QLabel* lblFrom = nullptr;
+    TDateEdit* edtFrom = nullptr;
+    QLabel* lblTo = nullptr;
+    TDateEdit* edtTo = nullptr;
+    QPushButton* cxButton1 = nullptr;
+};
+
+// Puts the date filter's controls into the group's layout, top to bottom, the button running
+// the search action; the preset box, From and To wired as every date filter is. The reservation
+// list, a list section of its own kind, shares them with the sections below.
+TDateRangeControls AddDateRangeControls(QGroupBox* group, QVBoxLayout* layout,
+                                        const TDateRangeSectionParts& parts, QAction* search);
+
 // What the sections searched by a date range share (room search center, lead time report): on
 // the left a group with the preset box, the From and To date boxes and the search button; a
 // splitter; on the right the page DataPage of MainPages with the grid. The preset box, From and

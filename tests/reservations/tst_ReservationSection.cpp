@@ -121,6 +121,12 @@ void TestReservationSection::detailFollowsTheFocusedReservation()
     QCOMPARE(ColumnTexts(section->cxGrid1, 0), (QStringList{"102", "103"}));
     QCOMPARE(section->cxGrid1->FooterText(0), QString("2 Room(s)"));
     QCOMPARE(ColumnTexts(section->cxGrid1, 2), (QStringList{"Åsa Öberg", "Åsa Öberg"}));
+
+    // A click moves the focus before the selection; the rooms shown are those of the clicked row.
+    const QRect cell = section->MainGrid->Table()->visualRect(section->MainGrid->RowsModel()->index(0, 0));
+    QTest::mouseClick(section->MainGrid->Table()->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(FocusedText(section->MainGrid, colCode), QString("A1"));
+    QCOMPARE(ColumnTexts(section->cxGrid1, 0), QStringList{"101"});
 }
 
 void TestReservationSection::addListsTheNewBookingUntilTheNextSearch()

@@ -122,7 +122,7 @@ void TestRoomSelect::typingQueriesAfterTheTimerAndF5AtOnce()
     picker.Form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&picker.Form));
     QTest::keyClick(filter, Qt::Key_F5);
-    QCOMPARE(PickerRooms(picker.Form), (QStringList{"101", "102"})); // any part of a name matches
+    QCOMPARE(PickerRooms(picker.Form), (QStringList{"101", "102"})); // "10" is part of both names
 }
 
 void TestRoomSelect::upAndDownInTheFilterMoveTheGrid()
