@@ -470,6 +470,7 @@ void BenchReservationOk()
     TDemoHotel hotel;
     const QList<TRoom> rooms = BuildRooms(hotel, 10);
     TReservation stored = hotel.MakeReservation(FirstDay, FirstDay.addDays(10), 30, 1);
+    stored.SetCode(QStringLiteral("203012010001")); // the editor's OK needs a code
     TReservationRoomGuestList lines;
     for (const TRoom& room : rooms) {
         auto* line = new TReservationRoomGuest;

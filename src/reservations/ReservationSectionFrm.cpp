@@ -12,6 +12,7 @@
 #include "ui/widgets/DateEdit.h"
 #include "ui/widgets/GridTable.h"
 #include "ui/widgets/GridView.h"
+#include "ui/widgets/PickCombo.h"
 
 #include <QAction>
 #include <QComboBox>
