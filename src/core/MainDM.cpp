@@ -276,6 +276,10 @@ QString TDataSet::FieldAsDateText(const QString& name) const
 QString TDataSet::AsString(int column) const
 {
     const QVariant value = Value(column);
+    // A NULL reads as empty text on every engine (PostgreSQL's driver types its NULLs, and a
+    // typed NULL number would read as "0").
+    if (value.isNull())
+        return QString();
     // An engine that keeps real timestamps reads them as the text SQLite stores.
     if (value.userType() == QMetaType::QDateTime)
         return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));

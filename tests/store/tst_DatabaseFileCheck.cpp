@@ -142,6 +142,8 @@ private slots:
     {
         QFETCH(QString, breakage);
         QFETCH(QString, second);
+        if (TTestDatabase::OnServer())
+            QSKIP("names the SQLite file");
         TTestDatabase db(TTestDatabase::WithoutFrameManager);
         db.Exec(breakage);
         try {
