@@ -17,6 +17,7 @@
 // The fixtures live in a temporary folder that is removed at the end.
 
 #include "common/RoomSearchPerNight.h"
+#include "common/TestDatabase.h"
 #include "core/AppErrors.h"
 #include "core/ConfigManagerClasses.h"
 #include "core/MainDM.h"
@@ -62,18 +63,15 @@ const QDate FirstDay(2031, 1, 1);
 const QDate LastDay(2031, 12, 31);
 
 // The program's globals on a new database in a folder of its own.
+// The engine the data manager's parts run on now: SQLite, then PostgreSQL when a server answers.
+TSqlEngine Engine = TSqlEngine::SQLite;
+
 class TBenchDatabase {
 public:
-    TBenchDatabase()
-    {
-        const QString folder = FFolder.path() + QLatin1Char('/');
-        CreateDatabaseFile(folder + QStringLiteral("ZDB.db"));
-        FSession = std::make_unique<TDataSession>(folder);
-    }
+    TBenchDatabase() : FDatabase(TTestDatabase::WithFrameManager, Engine) {}
 
 private:
-    QTemporaryDir FFolder;
-    std::unique_ptr<TDataSession> FSession;
+    TTestDatabase FDatabase;
 };
 
 double ProcessCpuMs()
@@ -519,12 +517,23 @@ int main(int argc, char** argv)
     const auto wanted = [&](const char* part) {
         return parts.isEmpty() || parts.contains(QLatin1String(part));
     };
-    if (wanted("roomsearch"))
-        BenchRoomSearch();
-    if (wanted("save"))
-        BenchSaveReservation();
-    if (wanted("load"))
-        BenchLoadReservations();
+    // The data manager's parts run on SQLite and then, when a server answers (PGHOST, PGPORT,
+    // PGUSER), on PostgreSQL with the same fixtures, one engine after the other.
+    QString error;
+    std::vector<TSqlEngine> engines{TSqlEngine::SQLite};
+    if (TTestDatabase::ServerReachable(error))
+        engines.push_back(TSqlEngine::PostgreSQL);
+    for (TSqlEngine engine : engines) {
+        Engine = engine;
+        Out << "=== " << (engine == TSqlEngine::PostgreSQL ? "PostgreSQL" : "SQLite") << " ===\n\n";
+        if (wanted("roomsearch"))
+            BenchRoomSearch();
+        if (wanted("save"))
+            BenchSaveReservation();
+        if (wanted("load"))
+            BenchLoadReservations();
+    }
+    Engine = TSqlEngine::SQLite;
     if (wanted("reslist"))
         BenchReservationList();
     if (wanted("resok"))
