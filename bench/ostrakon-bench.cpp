@@ -152,14 +152,7 @@ int ReadOccupationRaw(const QDate& first, const QDate& last)
 {
     QSqlQuery query(MainDataModule->Database());
     query.setForwardOnly(true);
-    query.prepare(
-        "Select RoomOccupation.GuestName, RoomOccupation.RoomID, RoomOccupation.BookTime, "
-        "RoomOccupation.ReservationID, Reservation.Status, Reservation.Code, "
-        "Reservation.CheckInDate, Reservation.CheckOutDate "
-        "From RoomOccupation Left Join Reservation On Reservation.ID = RoomOccupation.ReservationID "
-        "Where RoomOccupation.IsDelete = 0 And RoomOccupation.BookTime >= ? "
-        "And RoomOccupation.BookTime <= ? "
-        "Order By RoomOccupation.BookTime, RoomOccupation.RoomID, RoomOccupation.GuestName ");
+    query.prepare(RoomSearchStatement());
     query.addBindValue(TSqlDialect::DayValue(Day(first)));
     query.addBindValue(TSqlDialect::DayValue(Day(last)));
     if (!query.exec())

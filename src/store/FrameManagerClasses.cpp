@@ -27,6 +27,18 @@
 
 TFrameManager* FrameManager = nullptr;
 
+QString RoomSearchStatement()
+{
+    return QStringLiteral(
+        "Select RoomOccupation.GuestName, RoomOccupation.RoomID, RoomOccupation.BookTime, "
+        "RoomOccupation.ReservationID, Reservation.Status, Reservation.Code, "
+        "Reservation.CheckInDate, Reservation.CheckOutDate "
+        "From RoomOccupation Left Join Reservation On Reservation.ID = RoomOccupation.ReservationID "
+        "Where RoomOccupation.IsDelete = 0 And RoomOccupation.BookTime >= ? "
+        "And RoomOccupation.BookTime <= ? "
+        "Order By RoomOccupation.BookTime, RoomOccupation.RoomID, RoomOccupation.GuestName ");
+}
+
 namespace {
 
 const int CancelStatus = 5;
@@ -151,16 +163,8 @@ void FillRoomSearchNights(TFrameManager& manager, TRoomSearchList& list, TDateTi
     for (int i = list.Count() - 1; i >= 0; --i)
         roomByID.insert(list.Items(i)->ID(), i);
 
-    manager.Query(
-        QStringLiteral(
-            "Select RoomOccupation.GuestName, RoomOccupation.RoomID, RoomOccupation.BookTime, "
-            "RoomOccupation.ReservationID, Reservation.Status, Reservation.Code, "
-            "Reservation.CheckInDate, Reservation.CheckOutDate "
-            "From RoomOccupation Left Join Reservation On Reservation.ID = RoomOccupation.ReservationID "
-            "Where RoomOccupation.IsDelete = 0 And RoomOccupation.BookTime >= ? "
-            "And RoomOccupation.BookTime <= ? "
-            "Order By RoomOccupation.BookTime, RoomOccupation.RoomID, RoomOccupation.GuestName "),
-        {TSqlDialect::DayValue(firstNight), TSqlDialect::DayValue(firstNight + nights - 1)});
+    manager.Query(RoomSearchStatement(),
+                  {TSqlDialect::DayValue(firstNight), TSqlDialect::DayValue(firstNight + nights - 1)});
     TDataSet& rows = manager.MainQuery();
     QHash<QString, TRoomSearchReservation>& reservations = list.Reservations();
     QString day;

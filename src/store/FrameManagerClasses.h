@@ -116,3 +116,7 @@ private:
 };
 
 extern TFrameManager* FrameManager;
+
+// The room search statement: the occupation of a range of nights (first and last bound), with
+// each night's reservation, its status, code and stay.
+QString RoomSearchStatement();
