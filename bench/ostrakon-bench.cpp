@@ -153,13 +153,14 @@ int ReadOccupationRaw(const QDate& first, const QDate& last)
     QSqlQuery query(MainDataModule->Database());
     query.setForwardOnly(true);
     query.prepare(RoomSearchStatement());
-    query.addBindValue(TSqlDialect::DayValue(Day(first)));
-    query.addBindValue(TSqlDialect::DayValue(Day(last)));
+    for (const QVariant& value : RoomSearchValues(Day(first), Day(last)))
+        query.addBindValue(value);
     if (!query.exec())
         throw EDatabaseError(query.lastError().text());
+    const int columns = query.record().count();
     int rows = 0;
     while (query.next()) {
-        for (int c = 0; c < 8; ++c)
+        for (int c = 0; c < columns; ++c)
             query.value(c);
         ++rows;
     }

@@ -159,11 +159,11 @@ void TRoomSearchSectionForm::RefreshSection()
 // others.
 void TRoomSearchSectionForm::ShowDayColumns(int days)
 {
-    for (int k = DayColumnCount() + 1; k <= days; ++k) {
-        TGridColumn* column =
-            MainGrid->AddColumn(QStringLiteral("colDay%1").arg(k), QString(), DayColumnWidth);
+    QStringList missing;
+    for (int k = DayColumnCount() + 1; k <= days; ++k)
+        missing << QStringLiteral("colDay%1").arg(k);
+    for (TGridColumn* column : MainGrid->AddColumns(missing, DayColumnWidth))
         column->SetAlignment(Qt::AlignCenter);
-    }
     const QString today = DayText(QDate::currentDate());
     FTodayColumn = -1;
     for (int k = 1; k <= DayColumnCount(); ++k) {

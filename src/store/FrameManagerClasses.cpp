@@ -22,21 +22,37 @@
 #include "store/TextFilter.h"
 
 #include <QHash>
+#include <QPair>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 TFrameManager* FrameManager = nullptr;
 
 QString RoomSearchStatement()
 {
+    // The reservations come in rows of their own, once each, rather than joined to every night:
+    // a year of a large hotel holds tens of thousands of nights but a few thousand reservations.
+    // Both parts have the same columns; the first says which kind of row it is.
     return QStringLiteral(
-        "Select RoomOccupation.GuestName, RoomOccupation.RoomID, RoomOccupation.BookTime, "
-        "RoomOccupation.ReservationID, Reservation.Status, Reservation.Code, "
-        "Reservation.CheckInDate, Reservation.CheckOutDate "
-        "From RoomOccupation Left Join Reservation On Reservation.ID = RoomOccupation.ReservationID "
+        "Select 0 As RowKind, RoomOccupation.BookTime, RoomOccupation.RoomID, "
+        "RoomOccupation.GuestName, RoomOccupation.ReservationID, Null As Status, Null As CheckOutDate "
+        "From RoomOccupation "
         "Where RoomOccupation.IsDelete = 0 And RoomOccupation.BookTime >= ? "
         "And RoomOccupation.BookTime <= ? "
-        "Order By RoomOccupation.BookTime, RoomOccupation.RoomID, RoomOccupation.GuestName ");
+        "Union All "
+        "Select 1, Reservation.CheckInDate, Reservation.Code, Null, Reservation.ID, Reservation.Status, "
+        "Reservation.CheckOutDate "
+        "From Reservation Where Reservation.ID In (Select RoomOccupation.ReservationID "
+        "From RoomOccupation Where RoomOccupation.IsDelete = 0 And RoomOccupation.BookTime >= ? "
+        "And RoomOccupation.BookTime <= ?) ");
+}
+
+QVariantList RoomSearchValues(TDateTime firstNight, TDateTime lastNight)
+{
+    const QVariant first = TSqlDialect::DayValue(firstNight);
+    const QVariant last = TSqlDialect::DayValue(lastNight);
+    return {first, last, first, last};
 }
 
 namespace {
@@ -142,17 +158,62 @@ bool HasRows(TFrameManager& manager, const QString& sql, const QVariantList& par
     return manager.MainQuery().RecordCount() > 0;
 }
 
+// The guests of a night held by more than one live booking, with their reservations.
+using TSharedNight = QVector<QPair<QString, QString>>;
+
+// A night held twice shows all its guests joined with " / " in the order of their names, and
+// the reservation of the first of them.
+void JoinSharedNight(TRoomSearch& row, int night, TSharedNight& guests)
+{
+    std::stable_sort(guests.begin(), guests.end(), [](const auto& a, const auto& b) {
+        return a.first.compare(b.first, Qt::CaseInsensitive) < 0;
+    });
+    QStringList names;
+    for (const auto& guest : guests)
+        names << guest.first;
+    row.Days()[night] = names.join(QStringLiteral(" / "));
+    row.Nights()[night].ReservationID = guests.first().second;
+}
+
+// Gives every booked night its reservation's status and keeps the reservations met on the chart.
+// A room's consecutive nights mostly belong to one reservation, which is then looked up once.
+void ResolveReservations(TRoomSearchList& list, const QHash<QString, TRoomSearchReservation>& read)
+{
+    QHash<QString, TRoomSearchReservation>& met = list.Reservations();
+    for (int i = 0; i < list.Count(); ++i) {
+        const TRoomSearchNight* previous = nullptr;
+        for (TRoomSearchNight& night : list.Items(i)->Nights()) {
+            if (night.BookingCount == 0)
+                continue;
+            if (previous && previous->ReservationID == night.ReservationID) {
+                night.ReservationID = previous->ReservationID;
+                night.Status = previous->Status;
+            } else {
+                auto known = met.constFind(night.ReservationID);
+                if (known == met.constEnd()) {
+                    // A night whose reservation is gone has no status, and no code or stay.
+                    const auto stored = read.constFind(night.ReservationID);
+                    known = met.insert(night.ReservationID,
+                                       stored == read.constEnd() ? TRoomSearchReservation() : *stored);
+                }
+                // The key shares its characters with every night of the reservation.
+                night.ReservationID = known.key();
+                night.Status = known->Status;
+            }
+            previous = &night;
+        }
+    }
+}
+
 // Reads the occupation of every night of the range in one statement and puts each guest name
 // into its room's entry for the night, with the booking's reservation and status beside it. A
 // night matches only occupation stored at that day's midnight, as an equality test per night
 // would; rows of rooms not in the list (deleted rooms) are read and ignored, which costs less
-// than asking the store to leave them out. Two rows for one room and night (a double booking)
-// show both guests joined with " / ", in the order of their names, and keep the first one's
-// reservation. The rows come in night order, so the night of the previous row is tried first; a
-// reservation's code and stay are read once, when its first night comes.
+// than asking the store to leave them out. The rows come in no promised order, but mostly night
+// after night, so the night of the previous row is tried first.
 void FillRoomSearchNights(TFrameManager& manager, TRoomSearchList& list, TDateTime firstNight, int nights)
 {
-    enum { GuestName, RoomID, BookTime, ReservationID, Status, Code, CheckInDate, CheckOutDate };
+    enum { RowKind, Night, RoomOrCode, GuestName, ReservationID, Status, CheckOutDate };
     QHash<QString, int> nightByDay;
     nightByDay.reserve(nights);
     for (int night = 0; night < nights; ++night)
@@ -163,43 +224,45 @@ void FillRoomSearchNights(TFrameManager& manager, TRoomSearchList& list, TDateTi
     for (int i = list.Count() - 1; i >= 0; --i)
         roomByID.insert(list.Items(i)->ID(), i);
 
-    manager.Query(RoomSearchStatement(),
-                  {TSqlDialect::DayValue(firstNight), TSqlDialect::DayValue(firstNight + nights - 1)});
+    manager.Query(RoomSearchStatement(), RoomSearchValues(firstNight, firstNight + nights - 1));
     TDataSet& rows = manager.MainQuery();
-    QHash<QString, TRoomSearchReservation>& reservations = list.Reservations();
+    QHash<QString, TRoomSearchReservation> reservations;
+    QHash<QPair<int, int>, TSharedNight> sharedNights;
     QString day;
     int night = -1;
     for (rows.First(); !rows.Eof(); rows.Next()) {
+        if (rows.AsInteger(RowKind) != 0) {
+            reservations.insert(rows.AsString(ReservationID),
+                                {rows.AsString(RoomOrCode), rows.AsDateText(Night),
+                                 rows.AsDateText(CheckOutDate), rows.AsInteger(Status)});
+            continue;
+        }
         // A midnight reads as the day alone, whatever the engine keeps.
-        const QString rowDay = rows.AsDateText(BookTime);
+        const QString rowDay = rows.AsDateText(Night);
         if (rowDay != day) {
             day = rowDay;
             night = nightByDay.value(day, -1);
         }
         if (night < 0)
             continue;
-        const auto room = roomByID.constFind(rows.AsString(RoomID));
+        const auto room = roomByID.constFind(rows.AsString(RoomOrCode));
         if (room == roomByID.constEnd())
             continue;
         TRoomSearch& row = *list.Items(*room);
-        QString& entry = row.Days()[night];
         TRoomSearchNight& booking = row.Nights()[night];
-        if (booking.BookingCount++ > 0) {
-            entry += QStringLiteral(" / ") + rows.AsString(GuestName);
+        if (booking.BookingCount++ == 0) {
+            row.Days()[night] = rows.AsString(GuestName);
+            booking.ReservationID = rows.AsString(ReservationID);
             continue;
         }
-        entry = rows.AsString(GuestName);
-        auto known = reservations.find(rows.AsString(ReservationID));
-        if (known == reservations.end())
-            known = reservations.insert(
-                rows.AsString(ReservationID),
-                {rows.AsString(Code), rows.AsDateText(CheckInDate), rows.AsDateText(CheckOutDate)});
-        // The key shares its characters with every night of the reservation.
-        booking.ReservationID = known.key();
-        // An occupation row whose reservation is gone has no status.
-        const QString status = rows.AsString(Status);
-        booking.Status = status.isEmpty() ? -1 : status.toInt();
+        TSharedNight& guests = sharedNights[{*room, night}];
+        if (guests.isEmpty())
+            guests.append({row.Days()[night], booking.ReservationID});
+        guests.append({rows.AsString(GuestName), rows.AsString(ReservationID)});
     }
+    for (auto shared = sharedNights.begin(); shared != sharedNights.end(); ++shared)
+        JoinSharedNight(*list.Items(shared.key().first), shared.key().second, shared.value());
+    ResolveReservations(list, reservations);
 }
 
 // Two date-time texts for the same moment ("2024-06-01" and "2024-06-01 00:00:00" are one).

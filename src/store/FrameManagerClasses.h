@@ -117,6 +117,8 @@ private:
 
 extern TFrameManager* FrameManager;
 
-// The room search statement: the occupation of a range of nights (first and last bound), with
-// each night's reservation, its status, code and stay.
+// The room search statement: the occupation of a range of nights, each row a room's night with
+// its guest and reservation, and once each the reservations of those nights with their status,
+// code and stay. RoomSearchValues are the values it is run with.
 QString RoomSearchStatement();
+QVariantList RoomSearchValues(TDateTime firstNight, TDateTime lastNight);

@@ -17,11 +17,13 @@ struct TRoomSearchNight {
     int BookingCount = 0;
 };
 
-// What the chart tells about a reservation besides its nights: its code and its stay.
+// What the chart tells about a reservation besides its nights: its code, its stay and its
+// status (-1 when the reservation is gone).
 struct TRoomSearchReservation {
     QString Code;
     QString CheckInDate;
     QString CheckOutDate;
+    int Status = -1;
 };
 
 // One row of the room search chart: a room and, for each night of the searched range in date

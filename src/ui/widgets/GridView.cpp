@@ -110,12 +110,34 @@ QAbstractItemModel* TGridView::DataSource() const
 
 TGridColumn* TGridView::AddColumn(const QString& name, const QString& caption, int width)
 {
-    const int identity = int(FColumns.size());
-    FColumns.push_back(std::make_unique<TGridColumn>(this, identity, name, caption));
+    TGridColumn* column = NewColumn(name, caption, width);
+    FRows->ColumnsAppended(column->Identity(), column->Identity());
+    ApplyColumnWidth(*column);
+    return column;
+}
+
+QVector<TGridColumn*> TGridView::AddColumns(const QStringList& names, int width)
+{
+    QVector<TGridColumn*> added;
+    for (const QString& name : names)
+        added << NewColumn(name, QString(), width);
+    if (added.isEmpty())
+        return added;
+    FRows->ColumnsAppended(added.first()->Identity(), added.last()->Identity());
+    if (FAutoWidth) {
+        FitColumns();
+    } else {
+        for (TGridColumn* column : added)
+            SetSectionWidth(column->Identity(), width);
+    }
+    return added;
+}
+
+TGridColumn* TGridView::NewColumn(const QString& name, const QString& caption, int width)
+{
+    FColumns.push_back(std::make_unique<TGridColumn>(this, int(FColumns.size()), name, caption));
     TGridColumn* column = FColumns.back().get();
     column->FWidth = width;
-    FRows->ColumnsAppended(identity, identity);
-    ApplyColumnWidth(*column);
     return column;
 }
 

@@ -47,6 +47,9 @@ public:
     // Appends a column; its identity is the number of columns before it. Columns added after
     // the declared ones (run-time columns) get the following identities the same way.
     TGridColumn* AddColumn(const QString& name, const QString& caption, int width = 64);
+    // Appends one column of that width and no caption per name, in one step: a view told of
+    // hundreds of columns one at a time lays its header out again for each.
+    QVector<TGridColumn*> AddColumns(const QStringList& names, int width);
     // Removes the columns from this identity to the last; identities are never reused out of
     // order, so only the trailing columns can go. AddColumn gives them back.
     void RemoveColumnsFrom(int identity);
@@ -198,6 +201,8 @@ protected:
 private:
     friend class TGridColumn;
     int ColumnDisplayWidth(const TGridColumn& column) const;
+    // Appends a column to the list only; the caller tells the rows model and sets the width.
+    TGridColumn* NewColumn(const QString& name, const QString& caption, int width);
     void ApplyColumnWidth(TGridColumn& column);
     void ApplyColumnVisibility(TGridColumn& column);
     int ColumnVisualIndex(const TGridColumn& column) const;
