@@ -110,9 +110,54 @@ QString Ms(const TTiming& t)
     return QStringLiteral("%1 ms elapsed, %2 ms processor").arg(t.WallMs, 0, 'f', 2).arg(t.CpuMs, 0, 'f', 2);
 }
 
+// Every timing of the data manager's parts, by what was measured and on which engine, for the
+// table that sets the engines side by side at the end.
+struct TEngineTimings {
+    QString What;
+    TTiming ByEngine[2];
+    bool Measured[2] = {false, false};
+};
+std::vector<TEngineTimings> Timings;
+
+void Note(const QString& what, const TTiming& t)
+{
+    auto row =
+        std::find_if(Timings.begin(), Timings.end(), [&](const TEngineTimings& r) { return r.What == what; });
+    if (row == Timings.end())
+        row = Timings.insert(Timings.end(), TEngineTimings{what, {}});
+    const int engine = Engine == TSqlEngine::PostgreSQL ? 1 : 0;
+    row->ByEngine[engine] = t;
+    row->Measured[engine] = true;
+}
+
+QString Cell(const TEngineTimings& row, int engine)
+{
+    if (!row.Measured[engine])
+        return QStringLiteral("-");
+    const TTiming& t = row.ByEngine[engine];
+    return QStringLiteral("%1 / %2").arg(t.WallMs, 0, 'f', 1).arg(t.CpuMs, 0, 'f', 1);
+}
+
+void PrintSideBySide()
+{
+    Out << "=== Both engines (ms elapsed / ms processor of this program) ===\n\n";
+    int width = 0;
+    for (const TEngineTimings& row : Timings)
+        width = std::max(width, int(row.What.size()));
+    Out << "  " << QStringLiteral("").leftJustified(width) << "  "
+        << QStringLiteral("SQLite").leftJustified(18) << "  PostgreSQL\n";
+    for (const TEngineTimings& row : Timings)
+        Out << "  " << row.What.leftJustified(width) << "  " << Cell(row, 0).leftJustified(18) << "  "
+            << Cell(row, 1) << "\n";
+    Out << "\n";
+    Out.flush();
+}
+
 void Report(const QString& what, const TTiming& t, const QString& baseline, const TTiming& b,
             const QString& target)
 {
+    Note(what, t);
+    Note(baseline, b);
     Out << "  " << what << ": " << Ms(t) << "\n"
         << "  " << baseline << ": " << Ms(b) << "\n"
         << "  ratio: " << QString::number(b.WallMs / t.WallMs, 'f', 1) << "x faster elapsed, "
@@ -169,6 +214,7 @@ int ReadOccupationRaw(const QDate& first, const QDate& last)
 
 void Line(const QString& what, const TTiming& t, const QString& target)
 {
+    Note(what, t);
     Out << "  " << what << ": " << Ms(t) << "   (target " << target << ")\n";
     Out.flush();
 }
@@ -248,6 +294,7 @@ void BenchRoomSearch()
     Report("LoadRoomSearch, one statement", fast, "one statement per night", slow, "< 50 ms, >= 10x");
     int rawRows = 0;
     const TTiming raw = Median(7, [&] { rawRows = ReadOccupationRaw(first, last); });
+    Note(QStringLiteral("bare forward-only read of the chart's rows"), raw);
     Out << "  bare forward-only read of the same " << rawRows << " rows: " << Ms(raw) << "\n"
         << "  LoadRoomSearch takes " << QString::number(fast.WallMs / raw.WallMs, 'f', 2)
         << "x its time elapsed, " << QString::number(fast.CpuMs / raw.CpuMs, 'f', 2)
@@ -390,6 +437,8 @@ void BenchLoadReservations()
         }
     });
     Out << "  rows: " << rows << " loaded as records, " << rawRows << " read raw\n";
+    Note(QStringLiteral("LoadReservations"), load);
+    Note(QStringLiteral("reservations' raw statement, no records"), raw);
     Out << "  LoadReservations: " << Ms(load) << ", " << QString::number(rows / load.CpuMs * 1000.0, 'f', 0)
         << " rows/s of processor time\n"
         << "  raw statement, no records: " << Ms(raw) << ", "
@@ -527,6 +576,8 @@ int main(int argc, char** argv)
         if (wanted("load"))
             BenchLoadReservations();
     }
+    if (engines.size() > 1)
+        PrintSideBySide();
     Engine = TSqlEngine::SQLite;
     if (wanted("reslist"))
         BenchReservationList();
