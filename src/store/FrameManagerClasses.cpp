@@ -205,6 +205,17 @@ void ResolveReservations(TRoomSearchList& list, const QHash<QString, TRoomSearch
     }
 }
 
+// A guest staying on shares the text of the night before: a year's chart then holds a name per
+// stay rather than per night, and clears that much faster.
+void SetGuestOfNight(TRoomSearch& row, int night, const QString& guest)
+{
+    QStringList& days = row.Days();
+    if (night > 0 && days.at(night - 1) == guest)
+        days[night] = days.at(night - 1);
+    else
+        days[night] = guest;
+}
+
 // Reads the occupation of every night of the range in one statement and puts each guest name
 // into its room's entry for the night, with the booking's reservation and status beside it. A
 // night matches only occupation stored at that day's midnight, as an equality test per night
@@ -251,7 +262,7 @@ void FillRoomSearchNights(TFrameManager& manager, TRoomSearchList& list, TDateTi
         TRoomSearch& row = *list.Items(*room);
         TRoomSearchNight& booking = row.Nights()[night];
         if (booking.BookingCount++ == 0) {
-            row.Days()[night] = rows.AsString(GuestName);
+            SetGuestOfNight(row, night, rows.AsString(GuestName));
             booking.ReservationID = rows.AsString(ReservationID);
             continue;
         }
