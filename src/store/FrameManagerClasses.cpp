@@ -21,6 +21,7 @@
 #include "store/SysUserDSClasses.h"
 #include "store/TextFilter.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QPair>
 #include <QStringList>
@@ -290,6 +291,18 @@ bool SameMoment(const QString& a, const QString& b)
 QString RoomNameOf(const TReservationRoomGuest& line)
 {
     return line.Room().isEmpty() ? line.RoomID() : line.Room();
+}
+
+// Every save moves the stored stamp on, also within the second of the save before it: a desk
+// that opened the reservation before this save must find a stamp other than the one it holds.
+QString UpdateStampAfter(const QString& openedAt)
+{
+    const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    QDateTime opened = QDateTime::fromString(openedAt, format);
+    if (!opened.isValid())
+        opened = QDateTime(QDate::fromString(openedAt, Qt::ISODate), QTime(0, 0));
+    const QDateTime now = QDateTime::fromString(NowStamp(), format);
+    return (opened.isValid() && opened >= now ? opened.addSecs(1) : now).toString(format);
 }
 
 // A save that did not reach the database leaves the record's UpdateTime as it was opened, so
@@ -665,7 +678,7 @@ void TFrameManager::SaveReservation(TReservation& r)
         r.SetID(NewGUIDString());
     else
         RefuseReservationChangedElsewhere(r);
-    r.SetUpdateTime(NowStamp());
+    r.SetUpdateTime(UpdateStampAfter(openedAt));
     TRestoreUpdateTime restore(r, openedAt);
     WriteRecord(*this, QStringLiteral("Reservation"),
                 QStringLiteral("Select * From Reservation Where IsDelete = 0 And ID = ?"), r.ID(),

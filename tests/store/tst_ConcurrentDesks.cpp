@@ -144,6 +144,8 @@ private slots:
     {
         QTest::addColumn<QString>("otherDesk");
         QTest::newRow("saved it") << "saved";
+        // Within the second of the save before it: stamps of whole seconds would look the same.
+        QTest::newRow("saved it at once") << "saved at once";
         QTest::newRow("deleted it") << "deleted";
     }
 
@@ -155,11 +157,16 @@ private slots:
         const TTestBooking booking = SaveTestBooking({room}, QDate(2030, 5, 1), QDate(2030, 5, 3));
         TReservation mine = OpenReservation(booking.ID);
 
-        if (otherDesk == "saved")
+        if (otherDesk == "saved") {
             db.Exec("Update Reservation Set FirstName = 'Theirs', UpdateTime = ? Where ID = ?",
                     {QStringLiteral("2029-01-02 03:04:05"), booking.ID});
-        else
+        } else if (otherDesk == "saved at once") {
+            TReservation theirs = OpenReservation(booking.ID);
+            theirs.SetFirstName("Theirs");
+            FrameManager->SaveReservation(theirs);
+        } else {
             FrameManager->DeleteReservation(booking.ID);
+        }
         const QString openedAt = mine.UpdateTime();
         mine.SetFirstName("Mine");
         try {
@@ -173,7 +180,7 @@ private slots:
         QCOMPARE(db.Count("Reservation"), 1);
         QVERIFY(!MainDataModule->InTransaction());
 
-        if (otherDesk == "saved") {
+        if (otherDesk != "deleted") {
             // Opened again, the reservation shows the other desk's work and saves.
             TReservation reopened = OpenReservation(booking.ID);
             QCOMPARE(reopened.FirstName(), QStringLiteral("Theirs"));
