@@ -70,6 +70,40 @@ int LeadTimeAt(const std::vector<std::pair<int, int>>& counts, int position)
     return counts.empty() ? 0 : counts.back().first;
 }
 
+// The chart gives every day from the shortest lead time to the longest a place, also days no
+// reservation has, so that the bars read as a distribution along a scale of days; only a span too
+// long to draw day by day (stray dates) keeps to the lead times that occur.
+const int LongestDayScale = 3660;
+
+bool IsDayScale(const std::vector<std::pair<int, int>>& counts)
+{
+    return !counts.empty() && counts.back().first - counts.front().first <= LongestDayScale;
+}
+
+std::vector<std::pair<int, int>> ChartCounts(const std::vector<std::pair<int, int>>& counts)
+{
+    if (!IsDayScale(counts))
+        return counts;
+    std::vector<std::pair<int, int>> days;
+    auto next = counts.begin();
+    for (int leadTime = counts.front().first; leadTime <= counts.back().first; ++leadTime) {
+        int count = 0;
+        for (; next != counts.end() && next->first == leadTime; ++next)
+            count += next->second;
+        days.emplace_back(leadTime, count);
+    }
+    return days;
+}
+
+// About ten labelled ticks at most, on round numbers of days.
+double DayScaleStep(int span)
+{
+    for (int step : {1, 2, 5, 7, 10, 14, 30, 50, 100, 200, 365, 500})
+        if (span / step <= 10)
+            return step;
+    return 1000;
+}
+
 QString Days(double value)
 {
     return QString::number(value, 'f', 1);
@@ -234,7 +268,7 @@ QString TLeadTimeReportSectionForm::SummaryText() const
         .arg(Days(statistics.Average), Days(statistics.Median));
 }
 
-// One bar per lead time, shortest first, whatever order the grid shows the rows in.
+// The bars in lead-time order, whatever order the grid shows the rows in.
 void TLeadTimeReportSectionForm::DrawChart()
 {
     lblLeadTimeSummary->setText(SummaryText());
@@ -246,9 +280,10 @@ void TLeadTimeReportSectionForm::DrawChart()
         ComponentCaption(QStringLiteral("LeadTimeChart"), QStringLiteral("Reservations per lead time")));
 
     auto* bars = new QBarSet(ComponentCaption(QStringLiteral("colCount"), QStringLiteral("Reservation Num")));
+    const std::vector<std::pair<int, int>> counts = ChartCounts(CountsByLeadTime(FBinding->List()));
     QStringList leadTimes;
     int highest = 0;
-    for (const auto& [leadTime, count] : CountsByLeadTime(FBinding->List())) {
+    for (const auto& [leadTime, count] : counts) {
         *bars << count;
         leadTimes << QString::number(leadTime);
         highest = std::max(highest, count);
@@ -276,17 +311,33 @@ void TLeadTimeReportSectionForm::DrawChart()
 
     auto* leadTimeAxis = new QBarCategoryAxis;
     leadTimeAxis->append(leadTimes);
-    // Many lead times side by side fit only standing upright.
-    if (leadTimes.size() > UprightLabelsFrom)
-        leadTimeAxis->setLabelsAngle(-90);
-    leadTimeAxis->setTitleText(
-        ComponentCaption(QStringLiteral("LeadTimeAxis"), QStringLiteral("Lead time (days)")));
+    const QString axisTitle =
+        ComponentCaption(QStringLiteral("LeadTimeAxis"), QStringLiteral("Lead time (days)"));
+    chart->addAxis(leadTimeAxis, Qt::AlignBottom);
+    if (IsDayScale(counts)) {
+        // A label under every bar does not fit; a scale of days under the bars does.
+        leadTimeAxis->setVisible(false);
+        auto* dayAxis = new QValueAxis;
+        dayAxis->setObjectName(QStringLiteral("LeadTimeScale"));
+        dayAxis->setRange(counts.front().first - 0.5, counts.back().first + 0.5);
+        dayAxis->setTickType(QValueAxis::TicksDynamic);
+        dayAxis->setTickAnchor(0);
+        dayAxis->setTickInterval(DayScaleStep(counts.back().first - counts.front().first));
+        dayAxis->setLabelFormat(QStringLiteral("%d"));
+        dayAxis->setGridLineVisible(false);
+        dayAxis->setTitleText(axisTitle);
+        chart->addAxis(dayAxis, Qt::AlignBottom);
+    } else {
+        // Many lead times side by side fit only standing upright.
+        if (leadTimes.size() > UprightLabelsFrom)
+            leadTimeAxis->setLabelsAngle(-90);
+        leadTimeAxis->setTitleText(axisTitle);
+    }
     auto* countAxis = new QValueAxis;
     countAxis->setRange(0, std::max(1, highest));
     countAxis->setLabelFormat(QStringLiteral("%d"));
     countAxis->setTickCount(std::min(std::max(2, highest + 1), 6));
     countAxis->setTitleText(ComponentCaption(QStringLiteral("CountAxis"), QStringLiteral("Reservations")));
-    chart->addAxis(leadTimeAxis, Qt::AlignBottom);
     chart->addAxis(countAxis, Qt::AlignLeft);
     series->attachAxis(leadTimeAxis);
     series->attachAxis(countAxis);

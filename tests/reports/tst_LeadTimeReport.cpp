@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
+#include <QValueAxis>
 
 using namespace SectionTestKit;
 
@@ -54,8 +55,9 @@ QStringList Rows(const TLeadTimeReportSectionForm& section)
     return rows;
 }
 
-// The bars as drawn: "lead time: count", left to right.
-QStringList Bars(const TLeadTimeReportSectionForm& section)
+// The bars as drawn: "lead time: count", left to right; days no reservation has are left out
+// unless asked for.
+QStringList Bars(const TLeadTimeReportSectionForm& section, bool withEmptyDays = false)
 {
     const auto series = section.Chart()->series();
     if (series.size() != 1)
@@ -69,8 +71,10 @@ QStringList Bars(const TLeadTimeReportSectionForm& section)
     }
     QStringList shown;
     const QBarSet* set = bars->barSets().value(0);
-    for (int i = 0; set && i < set->count(); ++i)
-        shown << (categories ? categories->at(i) : QString("?")) + ": " + QString::number(set->at(i));
+    for (int i = 0; set && i < set->count(); ++i) {
+        if (withEmptyDays || set->at(i) != 0)
+            shown << (categories ? categories->at(i) : QString("?")) + ": " + QString::number(set->at(i));
+    }
     return shown;
 }
 
@@ -159,6 +163,13 @@ void TestLeadTimeReport::searchListsLeadTimesMostFrequentFirstWithChart()
     QCOMPARE(section->MainGrid->FocusedRow(), 0);
 
     QCOMPARE(Bars(*section), QStringList({"0: 1", "2: 3", "5: 2", "1200: 1"}));
+    // Every day between has its place, on a scale of days.
+    QCOMPARE(Bars(*section, true).size(), 1201);
+    QCOMPARE(Bars(*section, true).mid(0, 4), QStringList({"0: 1", "1: 0", "2: 3", "3: 0"}));
+    const auto* scale = section->Chart()->findChild<QValueAxis*>("LeadTimeScale");
+    QVERIFY(scale && scale->isVisible());
+    QCOMPARE(scale->min(), -0.5);
+    QCOMPARE(scale->max(), 1200.5);
     // (0 + 2*3 + 5*2 + 1200) / 7 = 173.7; the fourth of seven is 2.
     QCOMPARE(section->lblLeadTimeSummary->text(),
              QString("Average lead time: 173.7 days    Median: 2.0 days"));
