@@ -507,6 +507,12 @@ void TMainDataModule::ExecSQL(TDataSet& query, const QString& sql, const QVarian
     RunStatement(sql, params, true);
 }
 
+void TMainDataModule::ExecSchemaSQL(const QString& sql)
+{
+    EnsureOpen();
+    RunControlStatement(sql);
+}
+
 void TMainDataModule::BeginTransaction()
 {
     if (FTransactionDepth == 0) {

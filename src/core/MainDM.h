@@ -130,6 +130,9 @@ public:
     void OpenSQL(TDataSet& query, const QString& sql, const QVariantList& params = {});
     // Runs a statement without result (INSERT, UPDATE, DELETE); closes the query first.
     void ExecSQL(TDataSet& query, const QString& sql, const QVariantList& params = {});
+    // Runs a statement that changes the schema (CREATE INDEX, say) as it stands, unprepared: it
+    // takes no values, and PostgreSQL's driver prepares only queries and data changes.
+    void ExecSchemaSQL(const QString& sql);
 
     // Transactions nest: only the outermost level begins and commits; a rollback at any level
     // rolls back the whole outermost transaction. The outermost level takes the database's write

@@ -404,7 +404,7 @@ TSysUserList* TFrameManager::LoadUsers()
 {
     FUsers = std::make_unique<TSysUserList>();
     try {
-        Query(QStringLiteral("Select * From SysUser Where IsDelete = 0 "));
+        Query(QStringLiteral("Select * From SysUser Where IsDelete = 0 ") + TSqlDialect::StoredOrder());
         FillListFromDataSet<TSysUser>(*FUsers, MainQuery());
     } catch (...) {
         // A database that cannot be read is told apart only by having no users.
@@ -480,7 +480,7 @@ void TFrameManager::ChangePassword(const QString& oldPassword, const QString& ne
 void TFrameManager::LoadUserList(TSysUserList& list, const QString& filter)
 {
     const TTextFilter nameFilter(filter);
-    Query(QStringLiteral("Select * From SysUser Where IsDelete = 0 "));
+    Query(QStringLiteral("Select * From SysUser Where IsDelete = 0 ") + TSqlDialect::StoredOrder());
     FillListFromDataSet<TSysUser>(list, MainQuery(),
                                   [&](const TSysUser& user) { return nameFilter.Matches(user.Name()); });
 }
@@ -521,7 +521,7 @@ bool TFrameManager::OtherAdministratorExists(const QString& id)
 void TFrameManager::LoadRoomTypes(TRoomTypeList& list, const QString& filter)
 {
     const TTextFilter nameFilter(TrimBlanksAndControls(filter));
-    Query(QStringLiteral("Select * From RoomType Where IsDelete = 0 "));
+    Query(QStringLiteral("Select * From RoomType Where IsDelete = 0 ") + TSqlDialect::StoredOrder());
     FillListFromDataSet<TRoomType>(list, MainQuery(),
                                    [&](const TRoomType& type) { return nameFilter.Matches(type.Name()); });
 }
@@ -589,7 +589,9 @@ void TFrameManager::LoadLookups(TLookupList& list, int lookupKind)
 {
     list.Clear();
     try {
-        Query(QStringLiteral("Select * From Lookup Where IsDelete = 0 And LookupID = ? "), {lookupKind});
+        Query(QStringLiteral("Select * From Lookup Where IsDelete = 0 And LookupID = ? ") +
+                  TSqlDialect::StoredOrder(),
+              {lookupKind});
         FillListFromDataSet<TLookup>(list, MainQuery());
     } catch (...) {
         // A list of choices that cannot be read is offered as far as it was read.
@@ -624,7 +626,8 @@ void TFrameManager::DeleteLookup(const QString& id)
 
 void TFrameManager::LoadReservations(TReservationList& list, TDateTime fromDate, TDateTime toDate)
 {
-    Query(QStringLiteral("Select * From Reservation Where IsDelete = 0 And (BookTime Between ? And ?) "),
+    Query(QStringLiteral("Select * From Reservation Where IsDelete = 0 And (BookTime Between ? And ?) ") +
+              TSqlDialect::StoredOrder(),
           {TSqlDialect::DayStart(fromDate), TSqlDialect::DayEnd(toDate)});
     FillListFromDataSet<TReservation>(list, MainQuery());
     TCardDataCipher cipher;
@@ -739,7 +742,8 @@ void TFrameManager::DeleteReservation(const QString& id)
 
 void TFrameManager::LoadReservationRoomGuests(TReservationRoomGuestList& list, const QString& reservationID)
 {
-    Query(QStringLiteral("Select * From ReservationRoomGuest Where IsDelete = 0 And ReservationID = ? "),
+    Query(QStringLiteral("Select * From ReservationRoomGuest Where IsDelete = 0 And ReservationID = ? ") +
+              TSqlDialect::StoredOrder(),
           {TextValue(reservationID)});
     FillListFromDataSet<TReservationRoomGuest>(list, MainQuery());
 }
@@ -862,10 +866,14 @@ void TFrameManager::EnsureOccupationIndex()
 {
     // A database made before the index gets it here. Where double bookings stored earlier make
     // the index impossible, the database still opens and shows them; the check in every save
-    // keeps new ones out.
+    // keeps new ones out. The index is looked up first: creating it, even "if not exists", would
+    // lock the table against the other desks' saves on every start.
     try {
-        Execute(QStringLiteral("Create Unique Index If Not Exists OccupationOncePerNight "
-                               "On RoomOccupation (RoomID, BookTime) Where IsDelete = 0 "));
+        if (HasRows(*this, TSqlDialect::IndexLookup(), {QStringLiteral("OccupationOncePerNight")}))
+            return;
+        MainDataModule->ExecSchemaSQL(
+            QStringLiteral("Create Unique Index If Not Exists OccupationOncePerNight "
+                           "On RoomOccupation (RoomID, BookTime) Where IsDelete = 0 "));
     } catch (const EDatabaseError&) {
     }
 }
@@ -893,7 +901,7 @@ void TFrameManager::LoadRooms(TRoomList& list, const QString& filter, const QStr
             params << TextValue(lines->Items(i)->RoomID());
         }
     }
-    Query(sql, params);
+    Query(sql + TSqlDialect::StoredOrder(), params);
     FillListFromDataSet<TRoom>(list, MainQuery(), [&](const TRoom& room) {
         return textFilter.Matches(room.Name()) || textFilter.Matches(room.Phone()) ||
                textFilter.Matches(room.RoomType()) || textFilter.Matches(room.Description());

@@ -158,6 +158,22 @@ QString TSqlDialect::DayDifference(const QString& fromExpr, const QString& toExp
 
 // PostgreSQL folds the unquoted names of its schema to lower case, and a quoted name must match
 // them exactly.
+QString TSqlDialect::IndexLookup()
+{
+    // PostgreSQL keeps the unquoted names of the schema in lower case.
+    if (CurrentEngine == TSqlEngine::PostgreSQL)
+        return QStringLiteral(
+            "SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND indexname = lower(?)");
+    return QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name = ? COLLATE NOCASE");
+}
+
+QString TSqlDialect::StoredOrder()
+{
+    if (CurrentEngine == TSqlEngine::PostgreSQL)
+        return QStringLiteral("Order By RowNo ");
+    return QString();
+}
+
 QString TSqlDialect::QuoteIdentifier(const QString& name)
 {
     if (CurrentEngine == TSqlEngine::PostgreSQL)

@@ -66,6 +66,14 @@ public:
     // the file named by the one bound value, which must be missing or empty.
     static QString CopyDatabaseInto();
 
+    // A query that returns a row when the index named by its one bound value exists.
+    static QString IndexLookup();
+
+    // The clause that lists a table's rows in the order they were first stored, to end a
+    // statement on one of the tables the screens list: SQLite keeps that order by itself (none
+    // is needed), while PostgreSQL moves a row on every update and orders by its RowNo column.
+    static QString StoredOrder();
+
     // A column name that is also an SQL word (Count, Password), quoted for use in a statement.
     static QString QuoteIdentifier(const QString& name);
 };

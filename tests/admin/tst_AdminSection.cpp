@@ -35,11 +35,10 @@ QString AddUser(TTestDatabase& db, const QString& name, int status = 1, int isDe
     return id;
 }
 
-QString UserRow(TTestDatabase& db, const QString& where)
+QString UserRow(TTestDatabase& db, const QString& where, const QVariantList& params)
 {
-    return db.Value("Select Name || '|' || Code || '|' || Phone || '|' || Status || '|' || RoleID || '|' || "
-                    "Password From SysUser Where " +
-                    where);
+    return db.Rows("Select Name, Code, Phone, Status, RoleID, Password From SysUser Where " + where, params)
+        .value(0);
 }
 
 } // namespace
@@ -135,7 +134,7 @@ void TestAdminSection::addStoresANewAccount()
 
     QVERIFY(startsUnticked);
     QCOMPARE(ui.Asked.first().Title, QString("Add User"));
-    const QString row = UserRow(db, "Name = 'Carla'");
+    const QString row = UserRow(db, "Name = ?", {"Carla"});
     QCOMPARE(row.section('|', 0, 4), QString("Carla|CA|77|%1|%2").arg(status).arg(role));
     // A new user logs in with an empty password, stored salted and slow like any other.
     QVERIFY(row.section('|', 5).startsWith("$argon2id$"));
@@ -189,7 +188,7 @@ void TestAdminSection::editKeepsThePasswordAndTakesTheRoleFromTheBox()
 
     QCOMPARE(seen, shown);
     QCOMPARE(ui.Asked.first().Title, QString("Edit User"));
-    QCOMPARE(UserRow(db, "ID = '" + id + "'"), QString("Robert|BO||0|%1|").arg(savedRole) + MD5Hex("secret"));
+    QCOMPARE(UserRow(db, "ID = ?", {id}), QString("Robert|BO||0|%1|").arg(savedRole) + MD5Hex("secret"));
     QCOMPARE(ColumnTexts(section->MainGrid, colName), (QStringList{"Admin", "Robert"}));
     QCOMPARE(section->List().Items(1)->Status(), 0);
 }
@@ -261,9 +260,10 @@ void TestAdminSection::lastAvailableAdministratorStays()
         QCOMPARE(attempt.StillOpen, refused);
     }
 
-    const QString stored = db.Value("Select IsDelete || RoleID || Status From SysUser Where ID = ?", {id});
+    const QString stored =
+        db.Rows("Select IsDelete, RoleID, Status From SysUser Where ID = ?", {id}).value(0);
     if (refused) {
-        QCOMPARE(stored, QString("011"));
+        QCOMPARE(stored, QString("0|1|1"));
         const QString message = change.startsWith("delete")
                                     ? "The last available administrator can not be deleted!"
                                     : "This is the last available administrator: it must stay an available "
@@ -271,7 +271,7 @@ void TestAdminSection::lastAvailableAdministratorStays()
         QCOMPARE(ui.Texts(TScriptedUi::Information), QStringList{message});
         QVERIFY(ui.Texts(TScriptedUi::Question).isEmpty());
     } else {
-        QVERIFY(stored != "011");
+        QVERIFY(stored != "0|1|1");
         QVERIFY(ui.Texts(TScriptedUi::Information).isEmpty());
     }
 }

@@ -9,6 +9,7 @@
 
 #include "store/SqlDialect.h"
 
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -48,6 +49,15 @@ bool RunOnServer(const QStringList& statements, QString& error)
     }
     QSqlDatabase::removeDatabase(name);
     return ok;
+}
+
+// A column as Rows shows it: a date-time as records read it (a midnight as the day alone), so
+// that SQLite's stored text and PostgreSQL's timestamps look alike; any other value as text.
+QString RowText(const TDataSet& query, int column)
+{
+    static const QRegularExpression dateTime(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$"));
+    const QString text = query.AsString(column);
+    return dateTime.match(text).hasMatch() ? query.AsDateText(column) : text;
 }
 
 } // namespace
@@ -153,7 +163,7 @@ QStringList TTestDatabase::Rows(const QString& sql, const QVariantList& params)
     for (; !query.Eof(); query.Next()) {
         QStringList columns;
         for (int i = 0; i < query.FieldCount(); ++i)
-            columns << query.AsDateText(i);
+            columns << RowText(query, i);
         rows << columns.join(QLatin1Char('|'));
     }
     query.Close();

@@ -60,7 +60,8 @@ public:
     void Exec(const QString& sql, const QVariantList& params = {});
     // Inserts one row with the given columns.
     void Insert(const QString& table, const QVariantMap& columns);
-    // Every row of a SELECT, its columns joined by '|' (date-time columns as records read them).
+    // Every row of a SELECT, its columns joined by '|': date-times as records read them (a
+    // midnight as "yyyy-mm-dd"), NULL as empty text, numbers as QVariant writes them ("300").
     QStringList Rows(const QString& sql, const QVariantList& params = {});
     // Makes every later statement of the event ("Insert", "Update", "Delete") on the table fail
     // with "forced failure" where the condition (on New or Old, "" for always) holds; the name

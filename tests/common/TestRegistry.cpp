@@ -5,11 +5,28 @@
 #include <QStringList>
 #include <QTest>
 #include <cstdio>
+#include <exception>
 
 namespace {
 
 // CTest counts a test program that ends with this code as skipped.
 const int SkippedExitCode = 77;
+
+// QtTest reports an exception that escapes a test function and passes it on; left to reach
+// std::terminate, the abort it raises can keep QtTest's crash handler printing for ever instead of
+// ending the program. Caught here, it fails its class and the remaining classes still run.
+int RunTestClass(const TTestEntry& entry, const QStringList& args)
+{
+    try {
+        std::unique_ptr<QObject> test = entry.Make();
+        return QTest::qExec(test.get(), args);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s stopped by an exception: %s\n", qPrintable(entry.Name), error.what());
+    } catch (...) {
+        std::fprintf(stderr, "%s stopped by an exception\n", qPrintable(entry.Name));
+    }
+    return 1;
+}
 
 } // namespace
 
@@ -67,8 +84,7 @@ int RunRegisteredTests(int argc, char** argv)
     for (const TTestEntry& entry : TestRegistry()) {
         if (!only.isEmpty() && entry.Name != only)
             continue;
-        std::unique_ptr<QObject> test = entry.Make();
-        failures += QTest::qExec(test.get(), args);
+        failures += RunTestClass(entry, args);
         ++ran;
     }
     if (ran == 0) {

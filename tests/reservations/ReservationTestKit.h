@@ -98,15 +98,10 @@ public:
     {
         QStringList nights;
         for (const QString& room : FRooms.keys()) {
-            const int count =
-                Count("RoomOccupation", "ReservationID = ? And RoomID = ?", {reservationID, FRooms[room]});
-            for (int i = 0; i < count; ++i) {
-                nights
-                    << room + " " +
-                           Value("Select substr(BookTime, 1, 10) From RoomOccupation Where ReservationID = ? "
-                                 "And RoomID = ? Order By BookTime Limit 1 Offset ?",
-                                 {reservationID, FRooms[room], i});
-            }
+            for (const QString& night : Rows("Select BookTime From RoomOccupation Where ReservationID = ? "
+                                             "And RoomID = ? Order By BookTime",
+                                             {reservationID, FRooms[room]}))
+                nights << room + " " + night;
         }
         nights.sort();
         return nights;
@@ -115,17 +110,14 @@ public:
     // Everything stored about reservations, lines and occupation, to compare before and after.
     QString Snapshot()
     {
-        return Value("Select group_concat(x, '|') From (Select ID || ',' || Code || ',' || CheckInDate || "
-                     "',' || "
-                     "CheckOutDate || ',' || Paid || ',' || IsDelete As x From Reservation Order By ID)") +
-               "#" +
-               Value("Select group_concat(x, '|') From (Select ID || ',' || ReservationID || ',' || RoomID "
-                     "|| ',' "
-                     "|| GuestName As x From ReservationRoomGuest Order By ID)") +
-               "#" +
-               Value("Select group_concat(x, '|') From (Select RoomID || ',' || BookTime || ',' || "
-                     "ReservationID "
-                     "As x From RoomOccupation Order By RoomID, BookTime, ReservationID)");
+        return (Rows("Select ID, Code, CheckInDate, CheckOutDate, Paid, IsDelete From Reservation Order By "
+                     "ID") +
+                QStringList{"#"} +
+                Rows("Select ID, ReservationID, RoomID, GuestName From ReservationRoomGuest Order By ID") +
+                QStringList{"#"} +
+                Rows("Select RoomID, BookTime, ReservationID From RoomOccupation "
+                     "Order By RoomID, BookTime, ReservationID"))
+            .join('\n');
     }
 
 private:

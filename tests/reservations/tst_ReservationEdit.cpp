@@ -11,6 +11,17 @@ using namespace ReservationTestKit;
 using namespace ReservationEditorKit;
 using SectionTestKit::Child;
 
+namespace {
+
+// The last reservation number handed out.
+QString ReservationCounter(TTestDatabase& db)
+{
+    return db.Value(QString("Select %1 From NameCount Where Name = 'Reservation'")
+                        .arg(TSqlDialect::QuoteIdentifier("Count")));
+}
+
+} // namespace
+
 class TestReservationEdit : public QObject {
     Q_OBJECT
 private slots:
@@ -79,8 +90,7 @@ void TestReservationEdit::codeHasAtLeastFourDigits()
     TReservation reservation;
     auto editor = OpenEditor(reservation);
     QCOMPARE(Text(editor.get(), "edtCode"), QDate::currentDate().toString("yyyyMMdd") + number);
-    QCOMPARE(db.Value("Select \"Count\" From NameCount Where Name = 'Reservation'"),
-             QString::number(counter + 1));
+    QCOMPARE(ReservationCounter(db), QString::number(counter + 1));
 }
 
 void TestReservationEdit::dateRules()
@@ -188,12 +198,11 @@ void TestReservationEdit::newReservationWithTwoRoomsIsStored()
     QCOMPARE(reservation.ID().size(), 38);
     QCOMPARE(db.Count("Reservation"), 1);
     QCOMPARE(
-        db.Value(
-            "Select Code || '|' || Status || '|' || substr(CheckInDate, 1, 10) || '|' || "
-            "substr(CheckOutDate, 1, 10) || '|' || DayNum || '|' || RoomNum || '|' || AdultNum || '|' || "
-            "HasCar || '|' || FirstName || '|' || SpecialDetails || '|' || FinalTotal "
-            "From Reservation"),
-        reservation.Code() + "|1|" + DayText(0) + "|" + DayText(3) + "|3|2|2|0|Ann|Late arrival|300.0");
+        db.Rows(
+            "Select Code, Status, CheckInDate, CheckOutDate, DayNum, RoomNum, AdultNum, HasCar, FirstName, "
+            "SpecialDetails, FinalTotal From Reservation"),
+        QStringList{reservation.Code() + "|1|" + DayText(0) + "|" + DayText(3) +
+                    "|3|2|2|0|Ann|Late arrival|300"});
     QCOMPARE(Stored(reservation.ID())->CardNo(), QString("4111"));
     QCOMPARE(db.Count("ReservationRoomGuest", "ReservationID = ?", {reservation.ID()}), 2);
     QCOMPARE(db.Occupation(reservation.ID()),
@@ -237,21 +246,18 @@ void TestReservationEdit::okWithoutTouchingTheStayWritesTheSameStay()
     const QString id = BookInHouseGuest(db);
     const QStringList occupation = db.Occupation(id);
     QCOMPARE(occupation.size(), 10);
-    const QString lines =
-        db.Value("Select group_concat(ID || RoomID || GuestName) From ReservationRoomGuest");
+    const QStringList lines = db.Rows("Select ID, RoomID, GuestName From ReservationRoomGuest Order By ID");
     auto reservation = Stored(id);
     auto editor = OpenEditor(*reservation);
     TypeAmount(editor.get(), "edtPaid", "490");
     Click(editor.get(), "btnOK");
 
     QCOMPARE(editor->result(), 1);
-    QCOMPARE(
-        db.Value("Select substr(CheckInDate, 1, 10) || '|' || substr(CheckOutDate, 1, 10) || '|' || DayNum "
-                 "|| '|' || Paid || '|' || Balance From Reservation Where ID = ?",
-                 {id}),
-        DayText(-3) + "|" + DayText(2) + "|5|490.0|0.0");
+    QCOMPARE(db.Rows("Select CheckInDate, CheckOutDate, DayNum, Paid, Balance From Reservation Where ID = ?",
+                     {id}),
+             QStringList{DayText(-3) + "|" + DayText(2) + "|5|490|0"});
     QCOMPARE(db.Occupation(id), occupation);
-    QCOMPARE(db.Value("Select group_concat(ID || RoomID || GuestName) From ReservationRoomGuest"), lines);
+    QCOMPARE(db.Rows("Select ID, RoomID, GuestName From ReservationRoomGuest Order By ID"), lines);
 }
 
 void TestReservationEdit::userMovingCheckInIntoThePastGetsToday()
@@ -276,9 +282,7 @@ void TestReservationEdit::failedSaveKeepsTheDatabaseAndTheEditor()
     const QString blocked = db.AddRoom("102");
     db.Book("202401010001", {5, 6}, {"101"}, "Other", "Guest");
     const QString before = db.Snapshot();
-    db.Exec(QString("Create Trigger NoRoom102 Before Insert On RoomOccupation When New.RoomID = '%1' "
-                    "Begin Select Raise(Abort, 'disk I/O error'); End")
-                .arg(blocked));
+    db.FailOn("NoRoom102", "Insert", "RoomOccupation", QString("New.RoomID = '%1'").arg(blocked));
 
     TReservation reservation;
     auto editor = OpenEditor(reservation);
@@ -290,14 +294,14 @@ void TestReservationEdit::failedSaveKeepsTheDatabaseAndTheEditor()
     Click(editor.get(), "btnOK");
 
     QCOMPARE(ui.Texts(TScriptedUi::Error).size(), 1);
-    QVERIFY(ui.Texts(TScriptedUi::Error).first().contains("disk I/O error"));
+    QVERIFY(ui.Texts(TScriptedUi::Error).first().contains("forced failure"));
     QCOMPARE(editor->result(), 0);
     QVERIFY(editor->isVisible());
     QCOMPARE(db.Snapshot(), before);
     QCOMPARE(Text(editor.get(), "edtFirstName"), QString("Ann"));
     QCOMPARE(LineRooms(editor.get()), (QStringList{"101", "102"}));
 
-    db.Exec("Drop Trigger NoRoom102");
+    db.StopFailing("NoRoom102", "RoomOccupation");
     Click(editor.get(), "btnOK");
     QCOMPARE(editor->result(), 1);
     QCOMPARE(db.Count("Reservation", "Code = ?", {reservation.Code()}), 1);
@@ -312,9 +316,7 @@ void TestReservationEdit::failedSaveOfAStoredReservationKeepsItsLines()
     const QString blocked = db.AddRoom("102");
     const QString id = db.Book("202401010001", {1, 3}, {"101"});
     const QString before = db.Snapshot();
-    db.Exec(QString("Create Trigger NoRoom102 Before Insert On RoomOccupation When New.RoomID = '%1' "
-                    "Begin Select Raise(Abort, 'disk I/O error'); End")
-                .arg(blocked));
+    db.FailOn("NoRoom102", "Insert", "RoomOccupation", QString("New.RoomID = '%1'").arg(blocked));
     auto reservation = Stored(id);
     auto editor = OpenEditor(*reservation);
     TScriptedUi ui;
@@ -375,7 +377,7 @@ void TestReservationEdit::cancelledNewReservationOnlyUsesItsNumber()
     Click(editor.get(), "btnCancel");
     QCOMPARE(editor->result(), 2);
     QCOMPARE(db.Snapshot(), before);
-    QCOMPARE(db.Value("Select \"Count\" From NameCount Where Name = 'Reservation'"), QString("2"));
+    QCOMPARE(ReservationCounter(db), QString("2"));
 }
 
 void TestReservationEdit::cancelStatusKeepsLinesWithoutOccupation()

@@ -357,8 +357,7 @@ void TestRoomSection::deleteOnASortedGridFocusesTheRowDisplayedAbove()
 
     // A second Delete removes the room the user now sees focused.
     section->DeleteRecord();
-    QCOMPARE(db.Value("Select group_concat(Name, '') From (Select Name From Room Where IsDelete = 1 "
-                      "Order By Name)"),
+    QCOMPARE(db.Rows("Select Name From Room Where IsDelete = 1 Order By Name").join(""),
              QString(deleted < focused ? deleted + focused : focused + deleted));
     QCOMPARE(ColumnTexts(section->MainGrid, colName).size(), 2);
 }

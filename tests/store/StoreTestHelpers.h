@@ -89,11 +89,17 @@ inline QString SaveUncheckedBooking(const QList<TRoom>& rooms, const QDate& chec
 }
 
 // The names of a list's items, sorted, for comparing lists loaded in the store's order.
-template <typename L> QStringList SortedNames(const L& list)
+template <typename L> QStringList Names(const L& list)
 {
     QStringList names;
     for (int i = 0; i < list.Count(); ++i)
         names << list.Items(i)->Name();
+    return names;
+}
+
+template <typename L> QStringList SortedNames(const L& list)
+{
+    QStringList names = Names(list);
     std::sort(names.begin(), names.end());
     return names;
 }

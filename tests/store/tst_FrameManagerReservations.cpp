@@ -505,8 +505,6 @@ private slots:
     {
         QFETCH(bool, holdsDoubleBookings);
         QFETCH(bool, indexAfterStart);
-        if (TTestDatabase::OnServer())
-            QSKIP("PostgreSQL databases were made with the index from the start");
         TTestDatabase db(TTestDatabase::WithoutFrameManager);
         db.Exec("Drop Index OccupationOncePerNight");
         const QString roomID = TTestDatabase::NewID();
@@ -523,7 +521,8 @@ private slots:
             occupy("Bo");
 
         db.StartFrameManager();
-        QCOMPARE(db.Count("sqlite_master", "Name = 'OccupationOncePerNight'"), indexAfterStart ? 1 : 0);
+        QCOMPARE(db.Rows(TSqlDialect::IndexLookup(), {"OccupationOncePerNight"}).size(),
+                 indexAfterStart ? 1 : 0);
         TRoomSearchList search;
         FrameManager->LoadRoomSearch(search, Day(QDate(2030, 5, 1)), Day(QDate(2030, 5, 1)));
         QCOMPARE(search.Items(0)->Days().first(), holdsDoubleBookings ? "Ann / Bo" : "Ann");

@@ -21,6 +21,24 @@ QString InsertRoomType(TTestDatabase& db, const QString& name, int isDelete = 0)
     return id;
 }
 
+// Stores a record of each name through the data manager, then renames the second one stored and
+// saves it again; the names the list then shows, in its order.
+template <typename R, typename L, typename Init, typename Save, typename Load>
+QStringList StoreEditAndList(const QStringList& names, Init init, Save save, Load load)
+{
+    std::vector<R> records(names.size());
+    for (int i = 0; i < names.size(); ++i) {
+        init(records[i]);
+        records[i].SetName(names[i]);
+        save(records[i]);
+    }
+    records[1].SetName(names[1] + " (edited)");
+    save(records[1]);
+    L list;
+    load(list);
+    return Names(list);
+}
+
 } // namespace
 
 class TFrameManagerSetupTest : public QObject {
@@ -242,6 +260,43 @@ private slots:
         FrameManager->DeleteRoom(room.ID());
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, FrameManager->SaveRoom(room));
         QCOMPARE(db.Count("Room", "ID = ?", {room.ID()}), 1);
+    }
+
+    // A list shows its rows in the order they were first stored, whatever was edited since: a
+    // room, say, does not move to the end of the list because its phone number changed.
+    void listsKeepTheOrderRowsWereStoredIn_data()
+    {
+        QTest::addColumn<QString>("list");
+        for (const char* list : {"room types", "rooms", "users", "pay methods"})
+            QTest::newRow(list) << list;
+    }
+
+    void listsKeepTheOrderRowsWereStoredIn()
+    {
+        QFETCH(QString, list);
+        TTestDatabase db;
+        const QStringList stored{"Bravo", "Alpha", "Charlie"};
+        QStringList shown;
+        if (list == "room types") {
+            shown = StoreEditAndList<TRoomType, TRoomTypeList>(
+                stored, [](TRoomType&) {}, [](TRoomType& t) { FrameManager->SaveRoomType(t); },
+                [](TRoomTypeList& l) { FrameManager->LoadRoomTypes(l, ""); });
+        } else if (list == "rooms") {
+            shown = StoreEditAndList<TRoom, TRoomList>(
+                stored, [](TRoom&) {}, [](TRoom& r) { FrameManager->SaveRoom(r); },
+                [](TRoomList& l) { FrameManager->LoadRooms(l, "", QString(), 0, 0, nullptr); });
+        } else if (list == "users") {
+            shown = StoreEditAndList<TSysUser, TSysUserList>(
+                stored, [](TSysUser&) {}, [](TSysUser& u) { FrameManager->SaveUser(u); },
+                [](TSysUserList& l) { FrameManager->LoadUserList(l, ""); });
+            shown.removeAll("Admin");
+        } else {
+            shown = StoreEditAndList<TLookup, TLookupList>(
+                stored, [](TLookup& p) { p.SetLookupID(4); }, [](TLookup& p) { FrameManager->SaveLookup(p); },
+                [](TLookupList& l) { FrameManager->LoadLookups(l, 4); });
+            shown = shown.mid(6); // after the six seeded ones
+        }
+        QCOMPARE(shown, (QStringList{"Bravo", "Alpha (edited)", "Charlie"}));
     }
 
     void seededPayMethodsLoad()
