@@ -254,11 +254,14 @@ void TLeadTimeReportSectionForm::SearchActionExecute()
     const TDateTime to = edtTo->DateTime();
     FBinding->Reload(
         [&](TReportList& list) { FrameManager->LoadLeadTimeReport(list, expression, from, to); });
+    FSearched = true;
     DrawChart();
 }
 
 QString TLeadTimeReportSectionForm::SummaryText() const
 {
+    if (!FSearched)
+        return QString();
     const TLeadTimeStatistics statistics = LeadTimeStatistics(FBinding->List());
     if (statistics.Reservations == 0)
         return ComponentCaption(QStringLiteral("NoLeadTimes"),

@@ -64,5 +64,7 @@ private:
     QString SummaryText() const;
 
     using TBinding = TGridListBinding<TReportList, TLeadTimeReportDataSource>;
+    // Until the first search the summary says nothing: no period has been looked at yet.
+    bool FSearched = false;
     std::unique_ptr<TBinding> FBinding;
 };

@@ -133,6 +133,7 @@ void TestLeadTimeReport::showingTheSectionDoesNotRunTheReport()
     AddReservation(db, FromToday(), FromToday(3));
     auto section = ShownSection<TLeadTimeReportSectionForm>();
     QCOMPARE(section->MainGrid->RowCount(), 0);
+    QCOMPARE(section->lblLeadTimeSummary->text(), QString());
 
     section->SearchAction->trigger();
     QCOMPARE(Rows(*section), QStringList{"1. 3: 1"});
