@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 
@@ -58,7 +59,18 @@ void TDialogBaseForm::showEvent(QShowEvent* event)
 {
     FixSize();
     PlaceWindow();
+    ShowTextsFromTheirStart();
     QDialog::showEvent(event);
+}
+
+// A text put into a box leaves the cursor at its end, so a text longer than the box would show
+// only its end ("lara.554@example.com"): opened, the boxes show where their texts begin.
+void TDialogBaseForm::ShowTextsFromTheirStart()
+{
+    for (QLineEdit* edit : findChildren<QLineEdit*>()) {
+        if (!edit->hasFocus())
+            edit->setCursorPosition(0);
+    }
 }
 
 void TDialogBaseForm::FixSize()

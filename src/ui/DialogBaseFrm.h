@@ -36,6 +36,7 @@ protected:
 private:
     void FixSize();
     void PlaceWindow();
+    void ShowTextsFromTheirStart();
 
     bool FCentreOnScreen = false;
 };

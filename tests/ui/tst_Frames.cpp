@@ -166,6 +166,17 @@ private slots:
         QVERIFY(dialog.width() >= TitleMinimumWidth(dialog.windowTitle()));
     }
 
+    // A stored text longer than its box shows its beginning, not its end, when the dialog opens.
+    void longTextsShowTheirBeginningWhenTheDialogOpens()
+    {
+        TOkCancelDialog dialog;
+        dialog.edtName->setFixedWidth(60);
+        dialog.edtName->setText(QStringLiteral("clara.weber.554@example.com"));
+        QCOMPARE(dialog.edtName->cursorPosition(), dialog.edtName->text().size());
+        dialog.show();
+        QCOMPARE(dialog.edtName->cursorPosition(), 0);
+    }
+
     void messagesGoThroughTheHandlersWithTheApplicationTitle()
     {
         TScriptedUi ui;
