@@ -210,6 +210,24 @@ private slots:
         QCOMPARE(f.form->CurrentSection(), f.form->Section(first));
     }
 
+    // At the window's first size, before any window manager makes it larger, every button of the
+    // Home tab shows its whole text, on one line or two.
+    void ribbonButtonsShowTheirWholeTextAtTheFirstSize()
+    {
+        TFixture f;
+        QVERIFY(f.Show());
+        f.form->showNormal();
+        f.form->resize(800, 580);
+        QTRY_COMPARE(f.form->width(), 800);
+        const auto buttons = f.form->Ribbon()->widget(0)->findChildren<TRibbonButton*>();
+        for (const TRibbonButton* button : buttons) {
+            const QFontMetrics metrics = button->fontMetrics();
+            for (const QString& line : button->ShownText().split(QLatin1Char('\n')))
+                QVERIFY2(metrics.horizontalAdvance(QString(line).remove(QLatin1Char('&'))) <= button->width(),
+                         qPrintable(QStringLiteral("%1: %2 wide").arg(line).arg(button->width())));
+        }
+    }
+
     void ribbonHoldsTheGroupsAndButtonsInOrder()
     {
         TFixture f;

@@ -74,6 +74,42 @@ private slots:
         QCOMPARE(ribbon.Button(QStringLiteral("barHelp")), helpButton);
     }
 
+    // Too narrow for its text on one line, a button breaks the text into two lines rather than
+    // cutting it short; a single word stays whole.
+    void narrowButtonsBreakTheirTextIntoTwoLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("narrow");
+        QTest::newRow("three words") << "Room Search Center"
+                                     << "Room Search\nCenter";
+        QTest::newRow("two words") << "Change Password"
+                                   << "Change\nPassword";
+        QTest::newRow("one word") << "Reservations"
+                                  << "Reservations";
+    }
+
+    void narrowButtonsBreakTheirTextIntoTwoLines()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, narrow);
+        TRibbon ribbon;
+        QAction action(text);
+        TRibbonButton* button = ribbon.AddTab(QStringLiteral("HomeTab"))
+                                    ->AddGroup(QStringLiteral("Group"))
+                                    ->AddButton(QStringLiteral("barButton"), &action, QIcon());
+        button->resize(button->sizeHint());
+        QCOMPARE(button->ShownText(), text);
+        button->resize(button->minimumSizeHint());
+        QCOMPARE(button->ShownText(), narrow);
+        QCOMPARE(button->minimumSizeHint().width() < button->sizeHint().width(), narrow != text);
+        // Two lines fit at the narrow width, and the height is the same either way.
+        const QFontMetrics metrics = button->fontMetrics();
+        for (const QString& line : narrow.split(QLatin1Char('\n')))
+            QVERIFY(metrics.horizontalAdvance(line) < button->minimumSizeHint().width());
+        QCOMPARE(button->minimumSizeHint().height(), button->sizeHint().height());
+        QCOMPARE(button->text(), text);
+    }
+
     void buttonsFollowTheirActions()
     {
         TRibbon ribbon;

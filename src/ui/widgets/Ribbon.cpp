@@ -6,11 +6,30 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QVBoxLayout>
+#include <cstdlib>
 
 namespace {
 
 const int PictureSize = 32;
+// A short word under a picture still gives a button enough room to be clicked.
+const int MinimumButtonWidth = 48;
+
+// The text broken at the space nearest its middle; a single word stays as it is.
+QString TwoLineText(const QString& text)
+{
+    const int middle = text.size() / 2;
+    int best = -1;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char(' ') && (best < 0 || std::abs(i - middle) < std::abs(best - middle)))
+            best = i;
+    }
+    if (best < 0)
+        return text;
+    return text.left(best) + QLatin1Char('\n') + text.mid(best + 1);
+}
 
 QFrame* NewVerticalLine(QWidget* parent)
 {
@@ -30,8 +49,47 @@ TRibbonButton::TRibbonButton(QAction* action, const QIcon& picture, bool checkab
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     setAutoRaise(true);
     setCheckable(checkable);
-    setMinimumWidth(56);
+    // A tool button keeps its size; this one may narrow down to its text on two lines.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     BindButtonToAction(this, action);
+}
+
+QSize TRibbonButton::SizeFor(const QString& text) const
+{
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    const QFontMetrics metrics = fontMetrics();
+    const int textWidth =
+        metrics.size(Qt::TextShowMnemonic, text).width() + 2 * metrics.horizontalAdvance(QLatin1Char(' '));
+    const QSize content(std::max(option.iconSize.width(), textWidth),
+                        option.iconSize.height() + 4 + metrics.height() * 2);
+    return style()
+        ->sizeFromContents(QStyle::CT_ToolButton, &option, content, this)
+        .expandedTo(QSize(MinimumButtonWidth, 0));
+}
+
+QSize TRibbonButton::sizeHint() const
+{
+    return SizeFor(text());
+}
+
+QSize TRibbonButton::minimumSizeHint() const
+{
+    return SizeFor(TwoLineText(text()));
+}
+
+QString TRibbonButton::ShownText() const
+{
+    return width() < sizeHint().width() ? TwoLineText(text()) : text();
+}
+
+void TRibbonButton::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    option.text = ShownText();
+    painter.drawComplexControl(QStyle::CC_ToolButton, option);
 }
 
 void TRibbonButton::SetScreenTip(const QString& header, const QString& description)

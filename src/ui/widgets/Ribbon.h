@@ -21,10 +21,21 @@ public:
     QString ScreenTipHeader() const { return FTipHeader; }
     QString ScreenTipDescription() const { return FTipDescription; }
 
+    // A button always has room for two lines of text under its picture; narrower than its text on
+    // one line, it breaks the text into two lines (at the space nearest the middle) rather than
+    // cutting it short.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    // The text as the button shows it at its present width.
+    QString ShownText() const;
+
 protected:
     void nextCheckState() override {}
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    QSize SizeFor(const QString& text) const;
+
     QString FTipHeader;
     QString FTipDescription;
 };
