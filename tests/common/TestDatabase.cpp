@@ -18,6 +18,10 @@
 
 namespace {
 
+// While a TServerTemplateScope lasts, databases on the server are copied from this one.
+bool TemplateWanted = false;
+QString ServerTemplate;
+
 QString Environment(const char* name)
 {
     return QString::fromLocal8Bit(qgetenv(name));
@@ -103,10 +107,7 @@ bool TTestDatabase::ServerReachable(QString& error)
 // Config.ini names the server as the environment does, so the program's own settings are used.
 void TTestDatabase::CreateServerDatabaseForTest()
 {
-    FServerDatabase = QStringLiteral("ostrakon_test_") + QUuid::createUuid().toString(QUuid::Id128);
-    QString error;
-    if (!RunOnServer({QStringLiteral("CREATE DATABASE %1").arg(FServerDatabase)}, error))
-        throw EDatabaseError(error);
+    FServerDatabase = NewServerDatabaseName(QStringLiteral("ostrakon_test_"));
     TConfigManager config(DataFolder());
     const QString section = QStringLiteral("Database");
     config.WriteString(section, QStringLiteral("Driver"), QStringLiteral("QPSQL"));
@@ -114,7 +115,59 @@ void TTestDatabase::CreateServerDatabaseForTest()
     config.WriteString(section, QStringLiteral("Port"), Environment("PGPORT"));
     config.WriteString(section, QStringLiteral("Name"), FServerDatabase);
     config.WriteString(section, QStringLiteral("User"), Environment("PGUSER"));
-    CreateServerDatabase(TMainDataModule::ReadConnectionSettings(config));
+    const TConnectionSettings settings = TMainDataModule::ReadConnectionSettings(config);
+    QString error;
+    if (TemplateWanted) {
+        if (ServerTemplate.isEmpty())
+            ServerTemplate = CreateServerTemplate(settings);
+        if (!RunOnServer(
+                {QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(FServerDatabase, ServerTemplate)},
+                error))
+            throw EDatabaseError(error);
+        return;
+    }
+    if (!RunOnServer({QStringLiteral("CREATE DATABASE %1").arg(FServerDatabase)}, error))
+        throw EDatabaseError(error);
+    CreateServerDatabase(settings);
+}
+
+// A database with the schema and seed, made through the program's own set-up as every test's
+// database would be, for the later ones to be copied from.
+QString TTestDatabase::CreateServerTemplate(const TConnectionSettings& settings)
+{
+    TConnectionSettings made = settings;
+    made.Name = NewServerDatabaseName(QStringLiteral("ostrakon_test_template_"));
+    QString error;
+    if (!RunOnServer({QStringLiteral("CREATE DATABASE %1").arg(made.Name)}, error))
+        throw EDatabaseError(error);
+    try {
+        CreateServerDatabase(made);
+    } catch (...) {
+        RunOnServer({QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(made.Name)}, error);
+        throw;
+    }
+    return made.Name;
+}
+
+QString TTestDatabase::NewServerDatabaseName(const QString& prefix)
+{
+    return prefix + QUuid::createUuid().toString(QUuid::Id128);
+}
+
+TServerTemplateScope::TServerTemplateScope()
+{
+    TemplateWanted = TTestDatabase::OnServer();
+}
+
+TServerTemplateScope::~TServerTemplateScope()
+{
+    TemplateWanted = false;
+    if (ServerTemplate.isEmpty())
+        return;
+    QString error;
+    if (!RunOnServer({QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(ServerTemplate)}, error))
+        qWarning("%s", qPrintable(error));
+    ServerTemplate.clear();
 }
 
 void TTestDatabase::DropServerDatabase()

@@ -10,6 +10,7 @@
 #include <memory>
 
 class TDataSession;
+struct TConnectionSettings;
 
 // A fresh database for one test: a temporary data folder holding a new SQLite database (or,
 // when the environment variable OSTRAKON_TEST_DRIVER is QPSQL, a new database of its own on the
@@ -83,10 +84,24 @@ public:
 
 private:
     void CreateServerDatabaseForTest();
+    static QString CreateServerTemplate(const TConnectionSettings& settings);
+    static QString NewServerDatabaseName(const QString& prefix);
     void DropServerDatabase();
 
     QTemporaryDir FFolder;
     TSqlEngine FEngine;
     QString FServerDatabase;
     std::unique_ptr<TDataSession> FSession;
+};
+
+// While one exists, every test database on a PostgreSQL server is a copy of a template database
+// that the first one made with the schema and seed: copying costs a fraction of running the
+// scripts (and creating the citext extension) again for every test. The template is dropped when
+// the scope ends. Without one, each database runs the scripts itself.
+class TServerTemplateScope {
+public:
+    TServerTemplateScope();
+    ~TServerTemplateScope();
+    TServerTemplateScope(const TServerTemplateScope&) = delete;
+    TServerTemplateScope& operator=(const TServerTemplateScope&) = delete;
 };

@@ -79,6 +79,7 @@ int RunRegisteredTests(int argc, char** argv)
                      qPrintable(error.trimmed()));
         return SkippedExitCode;
     }
+    const TServerTemplateScope serverTemplate;
     int failures = 0;
     int ran = 0;
     for (const TTestEntry& entry : TestRegistry()) {
