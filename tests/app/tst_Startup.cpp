@@ -4,7 +4,9 @@
 // offscreen platform, where no one can click; a termination request (SIGTERM) closes its front
 // window the way the close box would.
 
+#include "common/TestDatabase.h"
 #include "common/TestRegistry.h"
+#include "core/ConfigManagerClasses.h"
 #include "core/IniFile.h"
 #include "store/DatabaseSetup.h"
 
@@ -89,12 +91,29 @@ public:
         return false;
     }
 
+    // Makes the database the program opens, once: a new database file, or, when the tests run on
+    // a PostgreSQL server, a new database there that the data folder's Config.ini names.
+    void MakeDatabase()
+    {
+        if (!TTestDatabase::OnServer()) {
+            if (!QFileInfo::exists(DatabasePath()))
+                CreateDatabaseFile(DatabasePath());
+            return;
+        }
+        if (FServerDatabase)
+            return;
+        FServerDatabase = std::make_unique<TTestDatabase>(TTestDatabase::WithoutFrameManager);
+        QFile::copy(FServerDatabase->DataFolder() + QStringLiteral("Config.ini"),
+                    DataFolder() + QStringLiteral("Config.ini"));
+    }
+
+    TTestDatabase& ServerDatabase() { return *FServerDatabase; }
+
     // Starts the program on a new database and waits for its login dialog; null when the
     // dialog never came.
     std::unique_ptr<QProcess> StartAtLogin()
     {
-        if (!QFileInfo::exists(DatabasePath()))
-            CreateDatabaseFile(DatabasePath());
+        MakeDatabase();
         std::unique_ptr<QProcess> process = Start();
         if (!WaitForWindow(QStringLiteral("LoginForm"), *process)) {
             process->kill();
@@ -108,6 +127,7 @@ public:
 
 private:
     QTemporaryDir FRoot;
+    std::unique_ptr<TTestDatabase> FServerDatabase;
 };
 
 bool RunOn(const QString& path, const QString& statement)
@@ -124,12 +144,15 @@ bool RunOn(const QString& path, const QString& statement)
     return ok;
 }
 
-bool WaitForErrorOutput(QProcess& process, const QString& text)
+// Reads the program's error output until it holds the text; what was read goes to seenText.
+bool WaitForErrorOutput(QProcess& process, const QString& text, QString* seenText = nullptr)
 {
     QDeadlineTimer deadline(PatienceMs);
     QByteArray seen;
     while (!deadline.hasExpired()) {
         seen += process.readAllStandardError();
+        if (seenText)
+            *seenText = QString::fromUtf8(seen);
         if (QString::fromUtf8(seen).contains(text))
             return true;
         if (process.state() == QProcess::NotRunning)
@@ -162,6 +185,8 @@ private slots:
     {
         QFETCH(QString, database);
         QFETCH(QString, reason);
+        if (TTestDatabase::OnServer())
+            QSKIP("about the database file; a server's own message is checked on its own");
         TInstallation installation;
         QVERIFY(installation.Ready);
         QSqlDatabase holder;
@@ -200,6 +225,50 @@ private slots:
             holder = QSqlDatabase();
             QSqlDatabase::removeDatabase(QStringLiteral("lock-holder"));
         }
+    }
+
+    // A server that cannot serve the program: the first line as always, the server's own words
+    // under it when the connection itself failed, and exit code 1.
+    void unusableServerDatabaseEndsWithItsMessage_data()
+    {
+        QTest::addColumn<QString>("database");
+        QTest::newRow("missing database") << "missing";
+        QTest::newRow("no live user") << "no live user";
+    }
+
+    void unusableServerDatabaseEndsWithItsMessage()
+    {
+        QFETCH(QString, database);
+        if (!TTestDatabase::OnServer())
+            QSKIP("runs on a PostgreSQL server (OSTRAKON_TEST_DRIVER=QPSQL)");
+        TInstallation installation;
+        QVERIFY(installation.Ready);
+        installation.MakeDatabase();
+        const QString missing =
+            QStringLiteral("ostrakon_test_missing_%1").arg(QCoreApplication::applicationPid());
+        if (database == QLatin1String("missing")) {
+            TConfigManager(installation.DataFolder())
+                .WriteString(QStringLiteral("Database"), QStringLiteral("Name"), missing);
+        } else {
+            installation.ServerDatabase().Exec(QStringLiteral("UPDATE SysUser SET IsDelete = 1"));
+        }
+        std::unique_ptr<QProcess> program = installation.Start();
+
+        QString output;
+        if (database == QLatin1String("missing")) {
+            QVERIFY2(WaitForErrorOutput(
+                         *program, QStringLiteral("database \"%1\" does not exist").arg(missing), &output),
+                     qPrintable(output));
+            QVERIFY2(output.contains(QStringLiteral("database error\n\n")), qPrintable(output));
+        } else {
+            QVERIFY2(WaitForErrorOutput(*program, QStringLiteral("database error"), &output),
+                     qPrintable(output));
+        }
+        QCOMPARE(installation.AskToComeForward(), QString(""));
+        program->terminate();
+        QVERIFY(program->waitForFinished(PatienceMs));
+        QCOMPARE(program->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program->exitCode(), 1);
     }
 
     void closingTheLoginDialogEndsTheProgram()
@@ -256,6 +325,8 @@ private slots:
     {
         QFETCH(QString, dbFolder);
         QFETCH(QString, database);
+        if (TTestDatabase::OnServer())
+            QSKIP("about where the database file is made");
         TInstallation installation;
         QVERIFY(installation.Ready);
         QFile ini(QDir(installation.ProgramFolder()).filePath(QStringLiteral("Install.ini")));
