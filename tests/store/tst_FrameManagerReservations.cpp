@@ -535,6 +535,24 @@ private slots:
         QCOMPARE(db.Count("RoomOccupation"), holdsDoubleBookings ? 2 : 1);
     }
 
+    // A desk that starts on a database with the index neither changes the schema nor runs a
+    // statement the server refuses (each would leave an error in the server's log). The server
+    // counts the transactions that failed; its count is brought up to date before each reading.
+    void startingOnAServerRunsNoFailingStatement()
+    {
+        if (!TTestDatabase::OnServer())
+            QSKIP("counts the failed statements of a PostgreSQL server");
+        TTestDatabase db(TTestDatabase::WithoutFrameManager);
+        const auto failedSoFar = [&db] {
+            db.Value("SELECT pg_stat_force_next_flush()");
+            return db.Value("SELECT xact_rollback FROM pg_stat_database WHERE datname = current_database()");
+        };
+        const QString before = failedSoFar();
+        db.StartFrameManager();
+        QCOMPARE(failedSoFar(), before);
+        QCOMPARE(db.Rows(TSqlDialect::IndexLookup(), {"OccupationOncePerNight"}).size(), 1);
+    }
+
     void nextNameCountCountsPerName()
     {
         TTestDatabase db;
