@@ -582,7 +582,8 @@ private slots:
         QTest::newRow("other staff") << 2 << false;
     }
 
-    // A restore replaces every desk's data; backup, settings and pay methods stay open to all.
+    // A restore replaces every desk's data; backup, settings and pay methods stay open to all. An
+    // administrator's click asks for the backup file, or on a server says how to restore there.
     void onlyAdministratorsMayRestore()
     {
         QFETCH(int, role);
@@ -596,7 +597,9 @@ private slots:
         for (const char* open : {"barBackupDB", "barCommonOption", "barPayMethod", "barChangePassword"})
             QVERIFY2(f.Button(QLatin1String(open))->isEnabled(), open);
         QTest::mouseClick(f.Button("barRestoreDB"), Qt::LeftButton);
-        QCOMPARE(f.ui.Texts(TScriptedUi::OpenFile).size(), restores ? 1 : 0);
+        const bool onServer = TTestDatabase::OnServer();
+        QCOMPARE(f.ui.Texts(TScriptedUi::OpenFile).size(), restores && !onServer ? 1 : 0);
+        QCOMPARE(f.ui.Texts(TScriptedUi::Information).size(), restores && onServer ? 1 : 0);
     }
 
     void changedPasswordLetsTheUserLogInWithIt()
