@@ -945,7 +945,10 @@ void TFrameManager::LoadLeadTimeReport(TReportList& list, const QString& dateCol
                        "Where %2 Between ? And ? ")
             .arg(leadTime, dateColumn) +
         QStringLiteral("And Reservation.IsDelete = 0 And Reservation.Status <> 5 ") +
-        QStringLiteral("Group By %1 ").arg(leadTime) + QStringLiteral("Order By Count(Reservation.ID) Desc ");
+        QStringLiteral("Group By %1 ").arg(leadTime) +
+        // Equally frequent lead times come shortest first: a server returns its groups in any order,
+        // and the rows are numbered as they come.
+        QStringLiteral("Order By Count(Reservation.ID) Desc, %1 ").arg(leadTime);
     Query(sql, {TSqlDialect::DayStart(fromDate), TSqlDialect::DayEnd(toDate)});
     list.Clear();
     TDataSet& rows = MainQuery();

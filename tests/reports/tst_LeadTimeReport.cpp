@@ -157,9 +157,8 @@ void TestLeadTimeReport::searchListsLeadTimesMostFrequentFirstWithChart()
     section->SearchAction->trigger();
 
     const QStringList rows = Rows(*section);
-    QCOMPARE(rows.size(), 4);
-    QCOMPARE(rows.mid(0, 2), QStringList({"1. 2: 3", "2. 5: 2"}));
-    QCOMPARE(QSet<QString>({rows[2].mid(3), rows[3].mid(3)}), QSet<QString>({"0: 1", "1,200: 1"}));
+    // Equally frequent lead times come shortest first.
+    QCOMPARE(rows, QStringList({"1. 2: 3", "2. 5: 2", "3. 0: 1", "4. 1,200: 1"}));
     QCOMPARE(section->MainGrid->FooterText(colCount), QString("7 Reservation(s)"));
     QCOMPARE(section->MainGrid->FocusedRow(), 0);
 
