@@ -327,6 +327,18 @@ void SaveLinesStatementByStatement(TReservationRoomGuestList& lines, TReservatio
     }
 }
 
+// One line per room, each with a guest of its own.
+void AddLineForEachRoom(TReservationRoomGuestList& lines, const QList<TRoom>& rooms)
+{
+    for (const TRoom& room : rooms) {
+        auto* line = new TReservationRoomGuest;
+        line->SetRoomID(room.ID());
+        line->SetRoom(room.Name());
+        line->SetGuestName("Guest " + room.Name());
+        lines.Add(line);
+    }
+}
+
 void BenchSaveReservation()
 {
     Out << "Saving a reservation: 10 lines, 30 nights (300 occupation rows)\n";
@@ -335,13 +347,7 @@ void BenchSaveReservation()
     const QList<TRoom> rooms = BuildRooms(hotel, 10);
     TReservation reservation = hotel.MakeReservation(FirstDay, FirstDay.addDays(10), 30, 1);
     TReservationRoomGuestList lines;
-    for (const TRoom& room : rooms) {
-        auto* line = new TReservationRoomGuest;
-        line->SetRoomID(room.ID());
-        line->SetRoom(room.Name());
-        line->SetGuestName("Guest " + room.Name());
-        lines.Add(line);
-    }
+    AddLineForEachRoom(lines, rooms);
     const TTiming fast = Median(9, [&] { FrameManager->SaveReservationWithRoomGuests(reservation, lines); });
     const TTiming slow = Median(3, [&] { SaveLinesStatementByStatement(lines, reservation); });
     FrameManager->Query("Select Count(*) From RoomOccupation");
@@ -513,13 +519,7 @@ void BenchReservationOk()
     TReservation stored = hotel.MakeReservation(FirstDay, FirstDay.addDays(10), 30, 1);
     stored.SetCode(QStringLiteral("203012010001")); // the editor's OK needs a code
     TReservationRoomGuestList lines;
-    for (const TRoom& room : rooms) {
-        auto* line = new TReservationRoomGuest;
-        line->SetRoomID(room.ID());
-        line->SetRoom(room.Name());
-        line->SetGuestName("Guest " + room.Name());
-        lines.Add(line);
-    }
+    AddLineForEachRoom(lines, rooms);
     FrameManager->SaveReservationWithRoomGuests(stored, lines);
 
     TReservation edited;
