@@ -32,7 +32,7 @@
 #include "store/ReservationDSClasses.h"
 #include "store/ReservationRoomGuestDSClasses.h"
 #include "store/RoomSearchDSClasses.h"
-#include "store/SqlDialect.h"
+#include "core/SqlDialect.h"
 #include "ui/widgets/DateEdit.h"
 #include "ui/widgets/GridColumn.h"
 #include "ui/widgets/GridTable.h"

@@ -15,7 +15,7 @@
 #include "core/AppErrors.h"
 #include "core/MainDM.h"
 #include "store/DataSession.h"
-#include "store/DateUtils.h"
+#include "core/DateUtils.h"
 #include "store/DemoHotel.h"
 #include "store/FrameManagerClasses.h"
 #include "store/ReservationDSClasses.h"

@@ -1,6 +1,6 @@
 #include "admin/CommonOptionFrm.h"
 
-#include "admin/ResourceManagerClasses.h"
+#include "store/ResourceManagerClasses.h"
 #include "ui_CommonOptionFrm.h"
 
 TCommonOptionFrame::TCommonOptionFrame(QWidget* parent)

@@ -3,13 +3,13 @@
 #include "admin/LoginFrm.h"
 #include "app/Application.h"
 #include "app/CloseRequests.h"
+#include "app/MainFrm.h"
 #include "app/SingleInstance.h"
 #include "core/ConfigManagerClasses.h"
 #include "core/MainDM.h"
 #include "store/FrameManagerClasses.h"
 #include "store/SysUserDSClasses.h"
 #include "ui/ErrorReport.h"
-#include "ui/MainFrm.h"
 #include "ui/UiUtils.h"
 
 #include <cstdio>

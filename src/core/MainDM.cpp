@@ -3,8 +3,7 @@
 #include "core/AppErrors.h"
 #include "core/ConfigManagerClasses.h"
 #include "core/InstallFolderUtils.h"
-#include "store/FrameManagerClasses.h"
-#include "store/SqlDialect.h"
+#include "core/SqlDialect.h"
 
 #include <QFileInfo>
 #include <QSqlError>
@@ -27,15 +26,6 @@ QString SqliteConnectOptions()
 
 // A server that does not answer is reported after a while instead of holding the start-up.
 const QString ServerConnectOptions = QStringLiteral("connect_timeout=10");
-
-QString BusyMessage()
-{
-    QString text =
-        QStringLiteral("Another desk is busy saving and did not finish in time. Please try again.");
-    if (FrameManager)
-        FrameManager->GetCaption(QStringLiteral("FrameManager"), QStringLiteral("DatabaseBusy"), text, text);
-    return text;
-}
 
 QString ErrorText(const QSqlError& error)
 {
@@ -461,7 +451,7 @@ void TMainDataModule::EnsureOpen()
 void TMainDataModule::RaiseStatementError(const QSqlError& error) const
 {
     if (TSqlDialect::IsLockTimeout(error))
-        throw EDatabaseBusy(BusyMessage());
+        throw EDatabaseBusy(FBusyMessage);
     if (TSqlDialect::IsUniqueViolation(error))
         throw EUniqueViolation(ErrorText(error));
     throw EDatabaseError(ErrorText(error));

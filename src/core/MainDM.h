@@ -145,6 +145,10 @@ public:
 
     QSqlDatabase Database() const;
 
+    // The message a write that waited too long for another desk's lock fails with; the data
+    // manager hands down its caption once the captions are loaded.
+    void SetBusyMessage(const QString& text) { FBusyMessage = text; }
+
 private:
     void EnsureOpen();
     // Reads the settings and points the Qt connection at the database they name.
@@ -166,6 +170,8 @@ private:
     TDataSet FControlQuery;
     int FTransactionDepth = 0;
     bool FRollbackOnly = false;
+    QString FBusyMessage =
+        QStringLiteral("Another desk is busy saving and did not finish in time. Please try again.");
 };
 
 // Rolls back unless Commit() was called before it leaves scope (an exception, an early return).

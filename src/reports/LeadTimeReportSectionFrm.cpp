@@ -1,7 +1,7 @@
 #include "reports/LeadTimeReportSectionFrm.h"
 
-#include "reports/ExportFrm.h"
-#include "reports/GridSummaries.h"
+#include "ui/ExportFrm.h"
+#include "ui/GridSummaries.h"
 #include "store/FrameManagerClasses.h"
 #include "ui/UiColors.h"
 #include "ui/UiUtils.h"

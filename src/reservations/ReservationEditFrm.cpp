@@ -1,10 +1,10 @@
 #include "reservations/ReservationEditFrm.h"
 
-#include "admin/ResourceManagerClasses.h"
+#include "store/ResourceManagerClasses.h"
 #include "core/ConfigManagerClasses.h"
 #include "reservations/ReservationGrids.h"
 #include "reservations/ReservationRoomGuestEditFrm.h"
-#include "setup/LookupEditFrm.h"
+#include "ui/LookupListEditor.h"
 #include "store/FrameManagerClasses.h"
 #include "store/LookupDSClasses.h"
 #include "store/ReservationDSClasses.h"

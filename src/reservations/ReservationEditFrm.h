@@ -1,7 +1,7 @@
 #pragma once
 
 #include "reservations/CardFields.h"
-#include "store/DateUtils.h"
+#include "core/DateUtils.h"
 #include "store/ReservationRoomGuestDSClasses.h"
 #include "ui/DialogBaseFrm.h"
 #include "ui/GridListBinding.h"

@@ -1,9 +1,9 @@
 #include "reservations/ReservationSectionFrm.h"
 
-#include "admin/ResourceManagerClasses.h"
+#include "store/ResourceManagerClasses.h"
 #include "core/ConfigManagerClasses.h"
-#include "reports/ExportFrm.h"
-#include "reports/GridSummaries.h"
+#include "ui/ExportFrm.h"
+#include "ui/GridSummaries.h"
 #include "reservations/ReservationEditFrm.h"
 #include "reservations/ReservationGrids.h"
 #include "store/FrameManagerClasses.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/DateUtils.h"
+#include "core/DateUtils.h"
 #include "store/RoomDSClasses.h"
 #include "ui/DialogBaseFrm.h"
 #include "ui/GridListBinding.h"

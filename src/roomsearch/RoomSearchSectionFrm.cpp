@@ -1,6 +1,6 @@
 #include "roomsearch/RoomSearchSectionFrm.h"
 
-#include "reports/ExportFrm.h"
+#include "ui/ExportFrm.h"
 #include "reservations/ReservationEditFrm.h"
 #include "store/FrameManagerClasses.h"
 #include "store/GUIDUtils.h"

@@ -2,6 +2,7 @@
 
 #include "store/LookupDSClasses.h"
 #include "ui/GridListBinding.h"
+#include "ui/LookupListEditor.h"
 
 #include <QDialog>
 #include <memory>
@@ -63,10 +64,3 @@ private:
     QAction* FDownAction = nullptr;
     QAction* FCloseAction = nullptr;
 };
-
-// Opens the list manager of the kind modally; the caller reloads its own copy of the list after.
-void EditLookupList(int kind, const QString& title, const QString& nameHeader);
-
-// Refills a drop-down list with the names of a loaded lookup list, in list order. Mode 0 puts
-// "[All]" first, mode 1 an empty item, any other mode nothing; the first item ends up selected.
-void FillLookupCombo(QComboBox* combo, const TLookupList& list, int mode);

@@ -3,7 +3,7 @@
 #include "core/MainDM.h"
 #include "store/DatabaseFileCheck.h"
 #include "store/FrameManagerClasses.h"
-#include "store/SqlDialect.h"
+#include "core/SqlDialect.h"
 
 #include <QFileInfo>
 #include <QProcess>

@@ -2,7 +2,7 @@
 
 #include "core/AppErrors.h"
 #include "core/MainDM.h"
-#include "store/SqlDialect.h"
+#include "core/SqlDialect.h"
 
 #include <QFile>
 #include <QFileInfo>

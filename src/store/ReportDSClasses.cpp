@@ -1,6 +1,6 @@
 #include "store/ReportDSClasses.h"
 
-#include "store/DateUtils.h"
+#include "core/DateUtils.h"
 
 QVariant TLeadTimeReportDataSource::RecordValue(const TReport& record, int column) const
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/DateRangePresets.h"
+#include "ui/DateRangeControls.h"
 #include "ui/SectionBaseFrm.h"
 
 #include <QList>

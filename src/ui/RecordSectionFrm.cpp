@@ -1,7 +1,7 @@
 #include "ui/RecordSectionFrm.h"
 
 #include "core/ConfigManagerClasses.h"
-#include "reports/ExportFrm.h"
+#include "ui/ExportFrm.h"
 #include "ui/UiUtils.h"
 #include "ui/widgets/GridTable.h"
 #include "ui/widgets/GridView.h"

@@ -7,7 +7,7 @@
 #include "core/MainDM.h"
 #include "store/FrameManagerClasses.h"
 #include "store/SysUserDSClasses.h"
-#include "ui/MainFrm.h"
+#include "app/MainFrm.h"
 #include "ui/widgets/Ribbon.h"
 
 #include <QDir>

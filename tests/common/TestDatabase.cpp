@@ -7,7 +7,7 @@
 #include "store/DatabaseSetup.h"
 #include "store/FrameManagerClasses.h"
 
-#include "store/SqlDialect.h"
+#include "core/SqlDialect.h"
 
 #include <QRegularExpression>
 #include <QSqlDatabase>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/SqlDialect.h"
+#include "core/SqlDialect.h"
 
 #include <QString>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
 #include "GalleryForm.h"
 
 #include "GallerySampleData.h"
-#include "admin/ResourceManagerClasses.h"
-#include "reports/DateRangePresets.h"
-#include "reports/GridSummaries.h"
+#include "store/ResourceManagerClasses.h"
+#include "ui/DateRangeControls.h"
+#include "ui/GridSummaries.h"
 #include "ui/UiColors.h"
 #include "ui/UiUtils.h"
 #include "ui/widgets/BalloonHint.h"

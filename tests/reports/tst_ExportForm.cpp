@@ -2,7 +2,7 @@
 #include "common/TestDatabase.h"
 #include "common/TestRegistry.h"
 
-#include "reports/ExportFrm.h"
+#include "ui/ExportFrm.h"
 #include "store/FrameManagerClasses.h"
 #include "ui/widgets/GridView.h"
 

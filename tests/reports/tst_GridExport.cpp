@@ -1,7 +1,7 @@
 #include "common/TestRegistry.h"
 #include "core/AppErrors.h"
-#include "reports/GridExport.h"
-#include "reports/XlsWriter.h"
+#include "export/GridExport.h"
+#include "export/XlsWriter.h"
 
 #include <QDate>
 #include <QDir>

@@ -5,7 +5,7 @@
 
 #include "common/SectionTestKit.h"
 #include "common/TestDatabase.h"
-#include "store/DateUtils.h"
+#include "core/DateUtils.h"
 #include "store/FrameManagerClasses.h"
 #include "store/ReservationDSClasses.h"
 #include "store/ReservationRoomGuestDSClasses.h"

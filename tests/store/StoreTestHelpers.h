@@ -3,7 +3,7 @@
 // Small builders for the data manager tests: records saved through FrameManager, so that the
 // rows they leave are the rows the program itself would write.
 
-#include "store/DateUtils.h"
+#include "core/DateUtils.h"
 #include "store/FrameManagerClasses.h"
 #include "store/ReservationDSClasses.h"
 #include "store/ReservationRoomGuestDSClasses.h"

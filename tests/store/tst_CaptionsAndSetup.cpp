@@ -5,7 +5,7 @@
 #include "core/ConfigManagerClasses.h"
 #include "store/DatabaseSetup.h"
 #include "store/FrameManagerClasses.h"
-#include "store/SqlDialect.h"
+#include "core/SqlDialect.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -6,7 +6,7 @@
 #include "core/MainDM.h"
 #include "store/FrameManagerClasses.h"
 #include "store/ReservationDSClasses.h"
-#include "store/SqlDialect.h"
+#include "core/SqlDialect.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

@@ -10,7 +10,7 @@
 #include "store/ReservationRoomGuestDSClasses.h"
 #include "store/RoomDSClasses.h"
 #include "store/RoomSearchDSClasses.h"
-#include "store/SqlDialect.h"
+#include "core/SqlDialect.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 #include "common/TestRegistry.h"
-#include "store/DateUtils.h"
+#include "core/DateUtils.h"
 #include "store/GUIDUtils.h"
 #include "store/MD5Utils.h"
 

@@ -1,5 +1,5 @@
 #include "common/TestRegistry.h"
-#include "reports/DateRangePresets.h"
+#include "ui/DateRangeControls.h"
 #include "ui/widgets/DateEdit.h"
 #include "ui/widgets/PickCombo.h"
 

@@ -1,7 +1,7 @@
 #include "common/TestRegistry.h"
 
 #include "core/ConfigManagerClasses.h"
-#include "reports/GridSummaries.h"
+#include "ui/GridSummaries.h"
 #include "store/CustomDataSource.h"
 #include "ui/UiColors.h"
 #include "ui/widgets/GridFooter.h"

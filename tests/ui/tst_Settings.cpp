@@ -1,6 +1,6 @@
 #include "admin/CommonOptionFrm.h"
 #include "admin/OptionFrm.h"
-#include "admin/ResourceManagerClasses.h"
+#include "store/ResourceManagerClasses.h"
 #include "common/TestRegistry.h"
 #include "core/ConfigManagerClasses.h"
 

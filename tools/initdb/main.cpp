@@ -22,7 +22,7 @@
 #include "store/DataSession.h"
 #include "store/DatabaseSetup.h"
 #include "store/DemoHotel.h"
-#include "store/SqlDialect.h"
+#include "core/SqlDialect.h"
 
 #include <QCoreApplication>
 #include <QDate>

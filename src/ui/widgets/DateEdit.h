@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/DateUtils.h"
+#include "core/DateUtils.h"
 
 #include <QDate>
 #include <QLineEdit>

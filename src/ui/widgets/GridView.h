@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ConfigManagerClasses.h"
-#include "reports/ExportTable.h"
+#include "export/ExportTable.h"
 #include "ui/widgets/GridColumn.h"
 #include "ui/widgets/GridItemDelegate.h"
 #include "ui/widgets/GridRowsModel.h"

@@ -1,4 +1,4 @@
-#include "reports/SharedStringTable.h"
+#include "export/SharedStringTable.h"
 
 #include <QVector>
 #include <algorithm>

@@ -1,7 +1,7 @@
-#include "reports/CompoundFile.h"
+#include "export/CompoundFile.h"
 
 #include "core/AppErrors.h"
-#include "reports/ByteBuffer.h"
+#include "export/ByteBuffer.h"
 
 #include <QVector>
 

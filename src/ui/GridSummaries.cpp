@@ -1,4 +1,4 @@
-#include "reports/GridSummaries.h"
+#include "ui/GridSummaries.h"
 
 #include "ui/widgets/GridView.h"
 

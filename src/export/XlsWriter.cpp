@@ -1,10 +1,10 @@
-#include "reports/XlsWriter.h"
+#include "export/XlsWriter.h"
 
 #include "core/AppErrors.h"
-#include "reports/BiffStream.h"
-#include "reports/CompoundFile.h"
-#include "reports/ExportValue.h"
-#include "reports/SharedStringTable.h"
+#include "export/BiffStream.h"
+#include "export/CompoundFile.h"
+#include "export/ExportValue.h"
+#include "export/SharedStringTable.h"
 
 #include <QLocale>
 #include <algorithm>

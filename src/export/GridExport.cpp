@@ -1,9 +1,9 @@
-#include "reports/GridExport.h"
+#include "export/GridExport.h"
 
 #include "core/AppErrors.h"
-#include "reports/HtmlWriter.h"
-#include "reports/TextWriter.h"
-#include "reports/XlsWriter.h"
+#include "export/HtmlWriter.h"
+#include "export/TextWriter.h"
+#include "export/XlsWriter.h"
 
 #include <QDir>
 #include <QFileInfo>

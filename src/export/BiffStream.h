@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/ByteBuffer.h"
+#include "export/ByteBuffer.h"
 
 // The record sequence of a BIFF8 workbook stream: each record is its type, its data length and at
 // most 8224 bytes of data. Longer contents go on in CONTINUE records, which the records that

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/BiffStream.h"
+#include "export/BiffStream.h"
 
 #include <QHash>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "reports/HtmlWriter.h"
+#include "export/HtmlWriter.h"
 
-#include "reports/ExportValue.h"
+#include "export/ExportValue.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/ExportTable.h"
+#include "export/ExportTable.h"
 
 #include <QByteArray>
 

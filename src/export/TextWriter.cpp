@@ -1,4 +1,4 @@
-#include "reports/TextWriter.h"
+#include "export/TextWriter.h"
 
 namespace {
 

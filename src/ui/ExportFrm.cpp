@@ -1,7 +1,7 @@
-#include "reports/ExportFrm.h"
+#include "ui/ExportFrm.h"
 
 #include "core/AppErrors.h"
-#include "reports/GridExport.h"
+#include "export/GridExport.h"
 #include "ui/UiUtils.h"
 #include "ui/widgets/GridView.h"
 

@@ -1,4 +1,4 @@
-#include "store/DateUtils.h"
+#include "core/DateUtils.h"
 
 #include <QRegularExpression>
 #include <QTime>

@@ -1,22 +1,12 @@
 #pragma once
 
-#include <QDate>
+#include "store/DateRangePresets.h"
 
 class QComboBox;
 class TDateEdit;
 
-// The named periods of the date filters: a preset box (pick-only list) beside a From and a To
-// date box. Past presets serve the reservation list and the lead time report, future ones the
-// room search center. The functions keep no state; they act on the controls handed to them.
-
-struct TDateRange {
-    QDate From;
-    QDate To;
-};
-
-// The dates of preset index for the given day; false for "Custom" and for no selection.
-bool PastDateRange(int index, const QDate& today, TDateRange& range);
-bool FutureDateRange(int index, const QDate& today, TDateRange& range);
+// The controls of a date filter: a preset box (pick-only list) beside a From and a To date box.
+// The functions keep no state; they act on the controls handed to them.
 
 void FillPastDateRanges(QComboBox* presets);
 void FillFutureDateRanges(QComboBox* presets);

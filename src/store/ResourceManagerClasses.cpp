@@ -1,4 +1,4 @@
-#include "admin/ResourceManagerClasses.h"
+#include "store/ResourceManagerClasses.h"
 
 #include "core/ConfigManagerClasses.h"
 

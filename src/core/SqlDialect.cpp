@@ -1,4 +1,4 @@
-#include "store/SqlDialect.h"
+#include "core/SqlDialect.h"
 
 #include "core/AppErrors.h"
 
