@@ -63,6 +63,9 @@ int main(int argc, char* argv[])
     TSingleInstance instance;
     if (!EnsureSingleInstance(instance))
         return 0;
+    // The one option: leave to upgrade a database on a server, which its keeper backed up first.
+    TFrameManager::SetServerSchemaUpgradeAllowed(
+        QCoreApplication::arguments().contains(QStringLiteral("--upgrade-database")));
 
     // Dates and times are written and read as "yyyy-mm-dd" and "hh:nn:ss" everywhere by the
     // date helpers and the date box, whatever the desktop's regional settings say.

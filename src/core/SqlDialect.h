@@ -68,11 +68,25 @@ public:
 
     // A query that returns a row when the index named by its one bound value exists.
     static QString IndexLookup();
+    // A query that returns a row when the table named by its one bound value exists.
+    static QString TableLookup();
 
     // The clause that lists a table's rows in the order they were first stored, to end a
     // statement on one of the tables the screens list: SQLite keeps that order by itself (none
     // is needed), while PostgreSQL moves a row on every update and orders by its RowNo column.
     static QString StoredOrder();
+
+    // The column types a new table is made with (the schema's upgrade steps), in the forms of
+    // the given engine, which need not be the engine of the connection in use: a new database
+    // is made on a connection of its own.
+    struct TColumnTypes {
+        QString Text; // compared without regard to letter case
+        QString Integer;
+        QString Number;   // a double-precision value
+        QString DateTime; // reads and binds as "yyyy-mm-dd hh:nn:ss"
+        QString AutoKey;  // a whole-number key that fills itself, in the order rows are added
+    };
+    static TColumnTypes ColumnTypes(TSqlEngine engine);
 
     // A column name that is also an SQL word (Count, Password), quoted for use in a statement.
     static QString QuoteIdentifier(const QString& name);

@@ -1,9 +1,8 @@
 #include "store/DatabaseBackup.h"
 
 #include "core/MainDM.h"
-#include "store/DatabaseFileCheck.h"
-#include "store/FrameManagerClasses.h"
 #include "core/SqlDialect.h"
+#include "store/DatabaseFileCheck.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -73,7 +72,9 @@ TBackupOutcome TDatabaseBackup::BackupTo(const QString& target)
 bool TDatabaseBackup::WriteSqliteCopy(const QString& path)
 {
     try {
-        FrameManager->Execute(TSqlDialect::CopyDatabaseInto(), {path});
+        // On the connection itself: the schema upgrade backs up while the data manager is
+        // still being made.
+        MainDataModule->ExecSQL(MainDataModule->MainQuery(), TSqlDialect::CopyDatabaseInto(), {path});
         return true;
     } catch (...) {
         // The engine's reason (disk full, locked for too long) is not the user's to act on.

@@ -3,6 +3,7 @@
 #include "core/AppErrors.h"
 #include "core/MainDM.h"
 #include "core/SqlDialect.h"
+#include "store/SchemaSteps.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -64,7 +65,25 @@ void WithOwnConnection(const QString& driver, Prepare prepare, Work work)
     QSqlDatabase::removeDatabase(connectionName);
 }
 
-// Both scripts in one transaction.
+// A statement without values runs unprepared: PostgreSQL's driver prepares only queries and
+// data changes, not schema changes.
+void RunStatement(QSqlDatabase& db, const QString& sql, const QVariantList& params)
+{
+    QSqlQuery query(db);
+    bool ok = false;
+    if (params.isEmpty()) {
+        ok = query.exec(sql);
+    } else if (query.prepare(sql)) {
+        for (const QVariant& value : params)
+            query.addBindValue(value);
+        ok = query.exec();
+    }
+    if (!ok)
+        throw EDatabaseError(QStringLiteral("%1: %2").arg(sql, query.lastError().text()));
+}
+
+// The latest schema in one transaction: the first version's script, the seed, then every
+// upgrade step (SchemaSteps.h).
 void RunSchemaAndSeed(QSqlDatabase& db, TSqlEngine engine)
 {
     if (!db.transaction())
@@ -72,6 +91,9 @@ void RunSchemaAndSeed(QSqlDatabase& db, TSqlEngine engine)
     try {
         RunScript(db, SchemaScript(engine));
         RunScript(db, QStringLiteral(":/db/seed.sql"));
+        ApplySchemaSteps(FirstSchemaVersion, engine, [&db](const QString& sql, const QVariantList& params) {
+            RunStatement(db, sql, params);
+        });
     } catch (...) {
         db.rollback();
         throw;
@@ -161,8 +183,8 @@ void DropServerTables(const TConnectionSettings& settings)
         [&](QSqlDatabase& db) { PrepareServerConnection(db, settings); },
         [](QSqlDatabase& db) {
             QSqlQuery query(db);
-            // The names come from the program's own schema script, never from outside.
-            for (const QString& table : SchemaTables()) {
+            // The names come from the program's own schema, never from outside.
+            for (const QString& table : SchemaStepTables() + SchemaTables()) {
                 if (!query.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table)))
                     throw EDatabaseError(query.lastError().text());
             }

@@ -10,6 +10,8 @@
 // cut after every semicolon that ends a line; pieces holding only comments are dropped.
 QStringList ReadSqlScript(const QString& resourcePath);
 
+// A new database has the latest schema: see store/SchemaSteps.h.
+
 // Creates the database file at databasePath (owner read/write only) with the schema and the
 // seed rows: the built-in administrator and the pay methods. Raises EAppError when the file
 // exists already (it is never touched) and EDatabaseError when a statement fails, after
@@ -27,5 +29,6 @@ void CreateServerDatabase(const TConnectionSettings& settings);
 // Removes the program's tables from that database again, for a set-up that failed half-way.
 void DropServerTables(const TConnectionSettings& settings);
 
-// The tables the schema script creates, in its order.
+// The tables the first version's schema script creates, in its order: every database of the
+// program has them, whatever its version.
 QStringList SchemaTables();

@@ -33,6 +33,7 @@ TFrameManager::TFrameManager()
     }
     try {
         LoadCaptions();
+        UpgradeSchema();
         EnsureOccupationIndex();
     } catch (...) {
         MainDataModule->Disconnect();

@@ -88,6 +88,12 @@ public:
                             TDateTime toDate);
     int NextNameCount(const QString& name);
 
+    // The schema version the database records (store/SchemaSteps.h).
+    int StoredSchemaVersion();
+    // A database on a PostgreSQL server is upgraded at start only when allowed (the program's
+    // --upgrade-database), as its backup is pg_dump's job, run by whoever looks after the server.
+    static void SetServerSchemaUpgradeAllowed(bool allowed);
+
     // Captions.
     void LoadCaptions();
     void GetCaption(const QString& sectionName, const QString& captionName, QString& text,
@@ -99,6 +105,11 @@ private:
     QString Message(const QString& captionName, const QString& defaultText) const;
     // Refuses lines whose reservation has a stay that cannot be read as two dates.
     void CheckStayOfLines(const TReservation& reservation, const TReservationRoomGuestList& lines) const;
+    // Brings an older database up to the latest schema version, or refuses to go on
+    // (EAppError) with a database newer than the program, or an older one on a server without
+    // leave to upgrade it.
+    void UpgradeSchema();
+    void BackUpBeforeUpgrade(int fromVersion);
     // Adds the one-reservation-per-room-night index to a database made without it, when its rows
     // allow it.
     void EnsureOccupationIndex();

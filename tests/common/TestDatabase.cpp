@@ -86,6 +86,50 @@ TTestDatabase::TTestDatabase(TStart start, TSqlEngine engine) : FEngine(engine)
                                                                 : TDataSession::WithoutFrameManager);
 }
 
+TTestDatabase::TTestDatabase(TStart start, const QString& dumpBase)
+    : FEngine(OnServer() ? TSqlEngine::PostgreSQL : TSqlEngine::SQLite)
+{
+    if (!FFolder.isValid())
+        throw EAppError(QStringLiteral("Cannot create a temporary folder"));
+    LoadDump(dumpBase);
+    FSession = std::make_unique<TDataSession>(DataFolder(), start == WithFrameManager
+                                                                ? TDataSession::WithFrameManager
+                                                                : TDataSession::WithoutFrameManager);
+}
+
+void TTestDatabase::LoadDump(const QString& dumpBase)
+{
+    const bool onServer = FEngine == TSqlEngine::PostgreSQL;
+    const QString script =
+        dumpBase + (onServer ? QStringLiteral(".postgres.sql") : QStringLiteral(".sqlite.sql"));
+    const QString name = QStringLiteral("test-dump-") + QUuid::createUuid().toString();
+    QString error;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(TSqlDialect::DriverName(FEngine), name);
+        if (onServer) {
+            const TConnectionSettings settings = PointAtNewServerDatabase();
+            if (!RunOnServer({QStringLiteral("CREATE DATABASE %1").arg(FServerDatabase)}, error))
+                throw EDatabaseError(error);
+            TMainDataModule::ConfigureServerConnection(db, settings);
+        } else {
+            db.setDatabaseName(DatabasePath());
+        }
+        if (!db.open()) {
+            error = db.lastError().text();
+        } else {
+            QSqlQuery query(db);
+            for (const QString& statement : ReadSqlScript(script)) {
+                if (error.isEmpty() && !query.exec(statement))
+                    error = statement.left(80) + QStringLiteral(": ") + query.lastError().text();
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!error.isEmpty())
+        throw EDatabaseError(error);
+}
+
 TTestDatabase::~TTestDatabase()
 {
     FSession.reset();
@@ -105,7 +149,7 @@ bool TTestDatabase::ServerReachable(QString& error)
 
 // A database of its own for every fixture, so test programs running side by side never meet.
 // Config.ini names the server as the environment does, so the program's own settings are used.
-void TTestDatabase::CreateServerDatabaseForTest()
+TConnectionSettings TTestDatabase::PointAtNewServerDatabase()
 {
     FServerDatabase = NewServerDatabaseName(QStringLiteral("ostrakon_test_"));
     TConfigManager config(DataFolder());
@@ -115,7 +159,12 @@ void TTestDatabase::CreateServerDatabaseForTest()
     config.WriteString(section, QStringLiteral("Port"), Environment("PGPORT"));
     config.WriteString(section, QStringLiteral("Name"), FServerDatabase);
     config.WriteString(section, QStringLiteral("User"), Environment("PGUSER"));
-    const TConnectionSettings settings = TMainDataModule::ReadConnectionSettings(config);
+    return TMainDataModule::ReadConnectionSettings(config);
+}
+
+void TTestDatabase::CreateServerDatabaseForTest()
+{
+    const TConnectionSettings settings = PointAtNewServerDatabase();
     QString error;
     if (TemplateWanted) {
         if (ServerTemplate.isEmpty())

@@ -41,6 +41,9 @@ public:
     explicit TTestDatabase(TStart start = WithFrameManager);
     // On the given engine whatever the environment says (the benchmarks compare both).
     TTestDatabase(TStart start, TSqlEngine engine);
+    // A database as a dump made it (another release's, say): the engine's form of the dump,
+    // <dumpBase>.sqlite.sql or <dumpBase>.postgres.sql, runs in place of the schema and seed.
+    TTestDatabase(TStart start, const QString& dumpBase);
     ~TTestDatabase();
     TTestDatabase(const TTestDatabase&) = delete;
     TTestDatabase& operator=(const TTestDatabase&) = delete;
@@ -84,6 +87,9 @@ public:
 
 private:
     void CreateServerDatabaseForTest();
+    // Names a new database of its own on the server in Config.ini; the settings to reach it.
+    TConnectionSettings PointAtNewServerDatabase();
+    void LoadDump(const QString& dumpBase);
     static QString CreateServerTemplate(const TConnectionSettings& settings);
     static QString NewServerDatabaseName(const QString& prefix);
     void DropServerDatabase();

@@ -1,0 +1,57 @@
+// The ordered list of the schema's upgrade steps. Read SchemaSteps.h before adding one.
+#include "store/SchemaSteps.h"
+
+#include "core/DateUtils.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+QStringList SchemaVersionTable(TSqlEngine engine)
+{
+    const TSqlDialect::TColumnTypes type = TSqlDialect::ColumnTypes(engine);
+    return {QStringLiteral("CREATE TABLE SchemaVersion (Version %1 NOT NULL PRIMARY KEY, Applied %2)")
+                .arg(type.Integer, type.DateTime)};
+}
+
+} // namespace
+
+const std::vector<TSchemaStep>& SchemaSteps()
+{
+    static const std::vector<TSchemaStep> steps{
+        {2, "The database records its schema version", SchemaVersionTable},
+    };
+    return steps;
+}
+
+int LatestSchemaVersion()
+{
+    return SchemaSteps().empty() ? FirstSchemaVersion : SchemaSteps().back().Version;
+}
+
+void ApplySchemaSteps(int fromVersion, TSqlEngine engine, const TSchemaStatementRunner& run)
+{
+    for (const TSchemaStep& step : SchemaSteps()) {
+        if (step.Version <= fromVersion)
+            continue;
+        for (const QString& statement : step.Statements(engine))
+            run(statement, {});
+        run(QStringLiteral("Insert Into SchemaVersion(Version, Applied) Values(?, ?)"),
+            {step.Version, NowStamp()});
+    }
+}
+
+QStringList SchemaStepTables()
+{
+    static const QRegularExpression createTable(QStringLiteral("^CREATE TABLE (\\w+)"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    QStringList tables;
+    for (const TSchemaStep& step : SchemaSteps()) {
+        for (const QString& statement : step.Statements(TSqlEngine::SQLite)) {
+            const QRegularExpressionMatch match = createTable.match(statement);
+            if (match.hasMatch())
+                tables << match.captured(1);
+        }
+    }
+    return tables;
+}
