@@ -34,6 +34,13 @@ public:
     using EDatabaseError::EDatabaseError;
 };
 
+// The connection to the database server broke. Within a transaction the server has rolled the
+// whole transaction back; the connection is made again only when the next one begins.
+class EConnectionLost : public EDatabaseError {
+public:
+    using EDatabaseError::EDatabaseError;
+};
+
 // "List index out of bounds (%d)".
 class EListError : public EAppError {
 public:

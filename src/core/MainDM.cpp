@@ -6,6 +6,7 @@
 #include "core/SqlDialect.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -27,9 +28,25 @@ QString SqliteConnectOptions()
 // A server that does not answer is reported after a while instead of holding the start-up.
 const QString ServerConnectOptions = QStringLiteral("connect_timeout=10");
 
-QString ErrorText(const QSqlError& error)
+QString RawErrorText(const QSqlError& error)
 {
     const QString text = error.text().trimmed();
+    return text.isEmpty() ? QStringLiteral("Database error") : text;
+}
+
+// A statement's error as the user may read it. PostgreSQL's texts go on with the statement
+// (Qt's driver runs a prepared one as EXECUTE with its values written out), the row a key
+// refused and the values it could not read: only the first sentence is kept, and what it quotes
+// is left out, so that no customer's data reaches a message.
+QString ErrorText(const QSqlError& error)
+{
+    if (TSqlDialect::Engine() != TSqlEngine::PostgreSQL)
+        return RawErrorText(error);
+    QString text = error.databaseText().trimmed().section(QLatin1Char('\n'), 0, 0).trimmed();
+    static const QRegularExpression quoted(QStringLiteral("\"[^\"]*\"|'[^']*'|\\([^)]*\\)=\\([^)]*\\)"));
+    text.replace(quoted, QStringLiteral("(...)"));
+    if (text.startsWith(QLatin1String("ERROR:")))
+        text = text.mid(6).trimmed();
     return text.isEmpty() ? QStringLiteral("Database error") : text;
 }
 
@@ -391,17 +408,55 @@ void TMainDataModule::ConfigureServerConnection(QSqlDatabase& db, const TConnect
     db.setConnectOptions(ServerConnectOptions);
 }
 
+QString TMainDataModule::ServerName() const
+{
+    const QString host = FSettings.Host.isEmpty() ? qEnvironmentVariable("PGHOST") : FSettings.Host;
+    if (host.isEmpty() || host.startsWith(QLatin1Char('/')))
+        return QStringLiteral("on this computer");
+    return FSettings.Port > 0 ? host + QLatin1Char(':') + QString::number(FSettings.Port) : host;
+}
+
+// libpq's texts name sockets, SQLSTATEs and errno values; the user needs to know which server,
+// and whether it is down, refuses the login or lacks the database.
+QString TMainDataModule::ConnectErrorText(const QSqlError& error) const
+{
+    const QString raw = RawErrorText(error);
+    if (!IsServerDatabase())
+        return raw;
+    const QString server = ServerName();
+    static const QRegularExpression missingDatabase(QStringLiteral("database \"([^\"]*)\" does not exist"));
+    const QRegularExpressionMatch missing = missingDatabase.match(raw);
+    if (missing.hasMatch())
+        return QStringLiteral("The database server %1 has no database named \"%2\".")
+            .arg(server, missing.captured(1));
+    static const QRegularExpression refusedLogin(
+        QStringLiteral("authentication failed|role \"[^\"]*\" does not exist|no password supplied|"
+                       "password is required|not permitted to log in|no pg_hba.conf entry"));
+    if (refusedLogin.match(raw).hasMatch())
+        return QStringLiteral("The database server %1 did not accept the login of user \"%2\".")
+            .arg(server, FSettings.User.isEmpty() ? qEnvironmentVariable("PGUSER") : FSettings.User);
+    static const QRegularExpression unreachable(
+        QStringLiteral("could not connect|Connection refused|No such file or directory|timeout expired|"
+                       "could not translate host name|Network is unreachable|No route to host|"
+                       "the database system is (starting up|shutting down)"));
+    if (unreachable.match(raw).hasMatch() || TSqlDialect::IsConnectionLost(error))
+        return QStringLiteral("The database server %1 cannot be reached: it is not running, or the "
+                              "network between this desk and the server is down.")
+            .arg(server);
+    return raw;
+}
+
 bool TMainDataModule::OpenDatabase(QString& error)
 {
     QSqlDatabase db = Database();
     if (!db.open()) {
-        error = ErrorText(db.lastError());
+        error = ConnectErrorText(db.lastError());
         return false;
     }
     QSqlQuery setup(db);
     for (const QString& statement : TSqlDialect::SessionSetup()) {
         if (!setup.exec(statement)) {
-            error = ErrorText(setup.lastError());
+            error = RawErrorText(setup.lastError());
             setup = QSqlQuery();
             db.close();
             return false;
@@ -413,7 +468,9 @@ bool TMainDataModule::OpenDatabase(QString& error)
 bool TMainDataModule::Connect()
 {
     Disconnect();
-    FLastConnectError.clear();
+    FLastConnectError = FReplacedMessage;
+    if (!FReplacedMessage.isEmpty())
+        return false;
     try {
         SetUpConnection();
     } catch (const EAppError& e) {
@@ -437,19 +494,85 @@ bool TMainDataModule::Disconnect()
     return true;
 }
 
+QString TMainDataModule::DefaultLostDuringTransactionMessage()
+{
+    return QStringLiteral(
+        "The connection to the database server was lost; nothing of this change was saved. Try again.");
+}
+
+QString TMainDataModule::DefaultLostBetweenTransactionsMessage()
+{
+    return QStringLiteral("The connection to the database server %1 was lost. Try again: the program "
+                          "connects again by itself once the server answers.");
+}
+
+void TMainDataModule::SetConnectionLostMessages(const QString& duringTransaction,
+                                                const QString& betweenTransactions)
+{
+    FLostDuringTransactionMessage = duringTransaction;
+    FLostBetweenTransactionsMessage = betweenTransactions;
+}
+
+// A new connection is made only between transactions: one made within a transaction would run
+// the rest of its work without the BEGIN and the write lock, statement by statement, and commit
+// nothing of what came before.
+void TMainDataModule::CloseForReplacement(const QString& message)
+{
+    Disconnect();
+    FReplacedMessage = message;
+}
+
+void TMainDataModule::AllowStatementsAgain()
+{
+    FReplacedMessage.clear();
+}
+
 void TMainDataModule::EnsureOpen()
 {
+    if (!FReplacedMessage.isEmpty())
+        throw EDatabaseError(FReplacedMessage);
     if (Connected())
         return;
+    if (FTransactionDepth > 0)
+        RaiseConnectionLost(true);
     if (!QSqlDatabase::contains(FConnectionName))
         SetUpConnection();
     QString error;
-    if (!OpenDatabase(error))
+    if (!OpenDatabase(error)) {
+        if (IsServerDatabase())
+            throw EConnectionLost(error);
         throw EDatabaseError(error);
+    }
 }
 
-void TMainDataModule::RaiseStatementError(const QSqlError& error) const
+void TMainDataModule::RequireConnectionInTransaction()
 {
+    if (FTransactionDepth > 0 && !Connected())
+        RaiseConnectionLost(true);
+}
+
+void TMainDataModule::CloseLostConnection()
+{
+    FMainQuery.Close();
+    FControlQuery.Close();
+    if (QSqlDatabase::contains(FConnectionName)) {
+        QSqlDatabase db = Database();
+        db.close();
+    }
+}
+
+void TMainDataModule::RaiseConnectionLost(bool duringTransaction)
+{
+    CloseLostConnection();
+    if (duringTransaction)
+        throw EConnectionLost(FLostDuringTransactionMessage);
+    throw EConnectionLost(FLostBetweenTransactionsMessage.arg(ServerName()));
+}
+
+void TMainDataModule::RaiseStatementError(const QSqlError& error)
+{
+    if (IsServerDatabase() && (TSqlDialect::IsConnectionLost(error) || !Connected()))
+        RaiseConnectionLost(FTransactionDepth > 0);
     if (TSqlDialect::IsLockTimeout(error))
         throw EDatabaseBusy(FBusyMessage);
     if (TSqlDialect::IsUniqueViolation(error))
@@ -465,9 +588,15 @@ void TMainDataModule::RunControlStatementQuietly(const QString& sql)
 
 void TMainDataModule::RunControlStatement(const QString& sql)
 {
-    QSqlQuery query(Database());
-    if (!query.exec(sql))
-        RaiseStatementError(query.lastError());
+    QSqlError error;
+    {
+        QSqlQuery query(Database());
+        if (query.exec(sql))
+            return;
+        error = query.lastError();
+    }
+    // Raised once the statement is freed: the error may close the connection.
+    RaiseStatementError(error);
 }
 
 std::unique_ptr<QSqlQuery> TMainDataModule::RunStatement(const QString& sql, const QVariantList& params,
@@ -476,12 +605,33 @@ std::unique_ptr<QSqlQuery> TMainDataModule::RunStatement(const QString& sql, con
     EnsureOpen();
     auto query = std::make_unique<QSqlQuery>(Database());
     query->setForwardOnly(forwardOnly);
-    if (!query->prepare(sql))
-        RaiseStatementError(query->lastError());
+    if (!query->prepare(sql)) {
+        QSqlError error = query->lastError();
+        query.reset();
+        // A session the server ended while the desk stood idle is found out by the next
+        // statement's preparation, before anything of it ran: between transactions, that
+        // statement is simply prepared again on a new connection.
+        if (FTransactionDepth > 0 || !IsServerDatabase() ||
+            !(TSqlDialect::IsConnectionLost(error) || !Connected()))
+            RaiseStatementError(error);
+        CloseLostConnection();
+        EnsureOpen();
+        query = std::make_unique<QSqlQuery>(Database());
+        query->setForwardOnly(forwardOnly);
+        if (!query->prepare(sql)) {
+            error = query->lastError();
+            query.reset();
+            RaiseStatementError(error);
+        }
+    }
     for (const QVariant& value : params)
         query->addBindValue(BindableValue(value));
-    if (!query->exec())
-        RaiseStatementError(query->lastError());
+    if (!query->exec()) {
+        // Raised once the statement is freed: the error may close the connection.
+        const QSqlError error = query->lastError();
+        query.reset();
+        RaiseStatementError(error);
+    }
     return query;
 }
 
@@ -495,6 +645,8 @@ void TMainDataModule::ExecSQL(TDataSet& query, const QString& sql, const QVarian
 {
     query.Close();
     RunStatement(sql, params, true);
+    // The statement is freed here; a connection found gone while freeing it fails the work now.
+    RequireConnectionInTransaction();
 }
 
 void TMainDataModule::ExecSchemaSQL(const QString& sql)
@@ -535,8 +687,13 @@ void TMainDataModule::CommitTransaction()
         RunControlStatementQuietly(TSqlDialect::RollbackTransaction());
         throw EDatabaseError(QStringLiteral("The transaction was rolled back"));
     }
+    if (!Connected())
+        RaiseConnectionLost(true);
     try {
         RunControlStatement(TSqlDialect::CommitTransaction());
+    } catch (const EConnectionLost&) {
+        // The server ends the session's transaction with the session.
+        RaiseConnectionLost(true);
     } catch (...) {
         RunControlStatementQuietly(TSqlDialect::RollbackTransaction());
         throw;

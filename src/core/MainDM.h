@@ -120,6 +120,11 @@ public:
     QString LastConnectError() const { return FLastConnectError; }
     // Closes the connection; true, also when it never opened.
     bool Disconnect();
+    // Closes the connection for good, because its database is being replaced (a restore):
+    // every later statement is refused with the message, so nothing can reach that database
+    // again. AllowStatementsAgain() undoes it when the replacement did not happen.
+    void CloseForReplacement(const QString& message);
+    void AllowStatementsAgain();
     bool Connected() const;
 
     TDataSet& MainQuery() { return FMainQuery; }
@@ -148,6 +153,13 @@ public:
     // The message a write that waited too long for another desk's lock fails with; the data
     // manager hands down its caption once the captions are loaded.
     void SetBusyMessage(const QString& text) { FBusyMessage = text; }
+    // The messages a lost server connection is told with: during a transaction (whose work the
+    // server rolled back), and between transactions (%1 names the server).
+    void SetConnectionLostMessages(const QString& duringTransaction, const QString& betweenTransactions);
+    static QString DefaultLostDuringTransactionMessage();
+    static QString DefaultLostBetweenTransactionsMessage();
+    // The server as messages name it: "host:port", or "on this computer" for a local socket.
+    QString ServerName() const;
 
 private:
     void EnsureOpen();
@@ -158,7 +170,17 @@ private:
     void RunControlStatement(const QString& sql);
     // For ending a transaction that failed already: what the engine says is of no further use.
     void RunControlStatementQuietly(const QString& sql);
-    [[noreturn]] void RaiseStatementError(const QSqlError& error) const;
+    [[noreturn]] void RaiseStatementError(const QSqlError& error);
+    // Closes a connection that broke; the results held on it are of no further use.
+    void CloseLostConnection();
+    // The connection is closed (a new one is made when the next transaction begins) and the loss
+    // raised as EConnectionLost.
+    [[noreturn]] void RaiseConnectionLost(bool duringTransaction);
+    // Within a transaction a connection that broke is noticed at once, also when the engine
+    // said nothing (the freeing of a prepared statement reports no error).
+    void RequireConnectionInTransaction();
+    // What a server that would not take the connection said, in words a receptionist can act on.
+    QString ConnectErrorText(const QSqlError& error) const;
     std::unique_ptr<QSqlQuery> RunStatement(const QString& sql, const QVariantList& params, bool forwardOnly);
 
     QString FConnectionName;
@@ -172,6 +194,9 @@ private:
     bool FRollbackOnly = false;
     QString FBusyMessage =
         QStringLiteral("Another desk is busy saving and did not finish in time. Please try again.");
+    QString FReplacedMessage; // set once the database is being replaced
+    QString FLostDuringTransactionMessage = DefaultLostDuringTransactionMessage();
+    QString FLostBetweenTransactionsMessage = DefaultLostBetweenTransactionsMessage();
 };
 
 // Rolls back unless Commit() was called before it leaves scope (an exception, an early return).

@@ -124,6 +124,32 @@ bool TSqlDialect::IsUniqueViolation(const QSqlError& error)
            error.databaseText().contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive);
 }
 
+bool TSqlDialect::IsConnectionLost(const QSqlError& error)
+{
+    if (CurrentEngine != TSqlEngine::PostgreSQL)
+        return false;
+    // Class 08 is "connection exception"; 57P01-57P03 the server ending or refusing sessions.
+    const QString state = error.nativeErrorCode();
+    if (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P")))
+        return true;
+    // libpq reports a socket that is gone in its own words, without a state.
+    static const char* const clientTexts[] = {"server closed the connection unexpectedly",
+                                              "no connection to the server",
+                                              "could not send data to server",
+                                              "could not receive data from server",
+                                              "connection not open",
+                                              "terminating connection",
+                                              "SSL SYSCALL error",
+                                              "Broken pipe",
+                                              "Connection reset by peer"};
+    const QString text = error.databaseText() + QLatin1Char(' ') + error.driverText();
+    for (const char* clientText : clientTexts) {
+        if (text.contains(QLatin1String(clientText), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
 QString TSqlDialect::DayValue(TDateTime day)
 {
     return DayText(day) + QStringLiteral(" 00:00:00");

@@ -46,6 +46,9 @@ public:
     static bool IsLockTimeout(const QSqlError& error);
     // An error that says a unique index refused the row.
     static bool IsUniqueViolation(const QSqlError& error);
+    // An error that says the connection to the server broke (the server ended the session, the
+    // socket is gone, the network dropped): the session and its open transaction are over.
+    static bool IsConnectionLost(const QSqlError& error);
 
     // The value that stands for a whole day, as occupation nights are stored: "yyyy-mm-dd 00:00:00".
     static QString DayValue(TDateTime day);

@@ -12,6 +12,10 @@
 #include "store/FrameManagerSql.h"
 #include "store/SysUserDSClasses.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
 using namespace FrameManagerSql;
 
 TFrameManager* FrameManager = nullptr;
@@ -32,6 +36,7 @@ TFrameManager::TFrameManager()
         throw EDatabaseError(StartupErrorText());
     }
     try {
+        RefuseReadOnlyDatabaseFile();
         LoadCaptions();
         UpgradeSchema();
         EnsureOccupationIndex();
@@ -49,6 +54,35 @@ QString TFrameManager::StartupErrorText() const
     const QString problem = DatabaseFileStateText(CheckDatabaseFile(path), path);
     const QString first = QStringLiteral("database error");
     return problem.isEmpty() ? first : first + QLatin1Char('\n') + problem;
+}
+
+// Every step at a desk writes (the login, a booking's code, every OK): on a database it cannot
+// write, the receptionist would find out only when a booking typed in full fails to save. So the
+// program does not start, and says which file or folder and why.
+void TFrameManager::RefuseReadOnlyDatabaseFile() const
+{
+    if (MainDataModule->IsServerDatabase())
+        return;
+    const QString path = MainDataModule->ConnectedDatabasePath();
+    const QFileInfo file(path);
+    QString problem;
+    if (!QFile(path).open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
+        problem =
+            QStringLiteral("The database file %1 is read-only for this user, so nothing could be saved. "
+                           "Let this user write it (or copy it to a folder the user can write and "
+                           "point DBName at it), then start the program again.")
+                .arg(file.absoluteFilePath());
+    } else {
+        // The engine writes its journal beside the file while it saves.
+        QTemporaryFile probe(file.absolutePath() + QStringLiteral("/.ostrakon-write-check-XXXXXX"));
+        if (!probe.open())
+            problem = QStringLiteral("The folder %1 that holds the database is read-only for this user; the "
+                                     "database keeps its journal there while it saves, so nothing could be "
+                                     "saved. Let this user write the folder, then start the program again.")
+                          .arg(file.absolutePath());
+    }
+    if (!problem.isEmpty())
+        throw EDatabaseError(QStringLiteral("database error\n") + problem);
 }
 
 TFrameManager::~TFrameManager()
@@ -118,6 +152,10 @@ void TFrameManager::LoadCaptions()
     MainDataModule->SetBusyMessage(
         Message(QStringLiteral("DatabaseBusy"),
                 QStringLiteral("Another desk is busy saving and did not finish in time. Please try again.")));
+    MainDataModule->SetConnectionLostMessages(
+        Message(QStringLiteral("ConnectionLost"), TMainDataModule::DefaultLostDuringTransactionMessage()),
+        Message(QStringLiteral("ConnectionLostBetween"),
+                TMainDataModule::DefaultLostBetweenTransactionsMessage()));
 }
 
 QString TFrameManager::Message(const QString& captionName, const QString& defaultText) const

@@ -7,6 +7,7 @@
 #include <memory>
 
 class TDataSet;
+class TCardDataCipher;
 class THashTable;
 class TSysUser;
 class TSysUserList;
@@ -101,10 +102,17 @@ public:
 
 private:
     void RefuseReservationChangedElsewhere(const TReservation& r);
+    // Readies the card key for sealing new card values; EAppError naming the key file when it
+    // is missing or is not the key the stored values were sealed with.
+    void PrepareCardKey(TCardDataCipher& cipher);
     // A message of the data manager's own, through the caption table (section "FrameManager").
     QString Message(const QString& captionName, const QString& defaultText) const;
     // Refuses lines whose reservation has a stay that cannot be read as two dates.
-    void CheckStayOfLines(const TReservation& reservation, const TReservationRoomGuestList& lines) const;
+    // Refuses lines of a stay without a night, lines without a room of the hotel and negative
+    // counts (EAppError, nothing written).
+    void CheckStayOfLines(const TReservation& reservation, const TReservationRoomGuestList& lines);
+    void CheckReservationValues(const TReservation& reservation) const;
+    void RefuseNegative(int value, const QString& what) const;
     // Brings an older database up to the latest schema version, or refuses to go on
     // (EAppError) with a database newer than the program, or an older one on a server without
     // leave to upgrade it.
@@ -120,6 +128,8 @@ private:
     void RefuseNightsTaken(const TReservationRoomGuest& line, TDateTime checkIn, TDateTime checkOut);
     void UpgradeStoredPassword(TSysUser& user, const QString& password);
     QString StartupErrorText() const;
+    // "database error" with the file or folder named when the SQLite database cannot be written.
+    void RefuseReadOnlyDatabaseFile() const;
 
     std::unique_ptr<TSysUser> FCurrentUser;
     std::unique_ptr<TSysUserList> FUsers;
