@@ -4,11 +4,11 @@
 #include "core/MainDM.h"
 #include "store/DatabaseBackup.h"
 #include "store/DatabaseFileCheck.h"
+#include "store/DatabaseRestore.h"
 #include "ui/UiUtils.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 namespace {
 
@@ -34,6 +34,13 @@ QString TBackupRestore::SuggestedBackupName(const QDateTime& moment)
 QString TBackupRestore::RestoredDatabaseName(const QDateTime& moment)
 {
     return QStringLiteral("ZDB") + TimeStamp(moment) + QStringLiteral(".db");
+}
+
+QString TBackupRestore::ReplacedDatabaseName(const QString& currentName, const QDateTime& moment)
+{
+    const QFileInfo current(currentName);
+    const QString suffix = current.suffix().isEmpty() ? QString() : QLatin1Char('.') + current.suffix();
+    return current.completeBaseName() + QStringLiteral("-replaced-") + TimeStamp(moment) + suffix;
 }
 
 QString TBackupRestore::FileFilter()
@@ -82,22 +89,26 @@ void TBackupRestore::BackupDatabase()
     }
 }
 
-void TBackupRestore::RestoreDatabase()
+void TBackupRestore::RefuseOnServer()
 {
     // A database on a server is shared by every desk: overwriting it under them is not a
     // front-desk action.
+    const QString name = MainDataModule->Settings().Name.isEmpty() ? QStringLiteral("DATABASE")
+                                                                   : MainDataModule->Settings().Name;
+    ShowInfo(FOwner, GetCaptionText(CaptionSection, QStringLiteral("RestoreDBServer"),
+                                    QStringLiteral("The database is on a PostgreSQL server and is shared by "
+                                                   "every desk, so it is not restored from here. To "
+                                                   "restore a backup, close the program on every desk and "
+                                                   "run:\n\npg_restore --clean --if-exists --dbname=%1 "
+                                                   "BACKUP_FILE"))
+                         .arg(name));
+}
+
+bool TBackupRestore::RestoreDatabase()
+{
     if (MainDataModule->IsServerDatabase()) {
-        const QString name = MainDataModule->Settings().Name.isEmpty() ? QStringLiteral("DATABASE")
-                                                                       : MainDataModule->Settings().Name;
-        ShowInfo(FOwner,
-                 GetCaptionText(CaptionSection, QStringLiteral("RestoreDBServer"),
-                                QStringLiteral("The database is on a PostgreSQL server and is shared by "
-                                               "every desk, so it is not restored from here. To "
-                                               "restore a backup, close the program on every desk and "
-                                               "run:\n\npg_restore --clean --if-exists --dbname=%1 "
-                                               "BACKUP_FILE"))
-                     .arg(name));
-        return;
+        RefuseOnServer();
+        return false;
     }
     TFileRequest request;
     request.Owner = FOwner;
@@ -105,70 +116,96 @@ void TBackupRestore::RestoreDatabase()
     request.DefaultSuffix = DefaultSuffix();
     const QString backupFile = AskOpenFileName(request).FileName;
     if (backupFile.isEmpty())
-        return;
-    const TRestoredCopy restored = CopyBackupIntoDataFolder(backupFile);
-    switch (restored.State) {
+        return false;
+    const QString folder = ConfigManager->DataFolder();
+    TDatabaseRestore restore(backupFile, folder);
+    if (!AcceptBackup(restore.Prepare()))
+        return false;
+    const QDateTime moment = Now();
+    const QString current = MainDataModule->ConnectedDatabasePath();
+    const QString restoredName = RestoredDatabaseName(moment);
+    const QString replacedName = ReplacedDatabaseName(QFileInfo(current).fileName(), moment);
+    if (!restore.Ready() || QFileInfo::exists(folder + restoredName)) {
+        Tell(QStringLiteral("RestoreDBFail"), QStringLiteral("Failed to restore, Please try again."));
+        return false;
+    }
+    if (!ConfirmRestore(restore, replacedName))
+        return false;
+    // From here on no statement reaches the database being replaced, whatever happens.
+    MainDataModule->CloseForReplacement(GetCaptionText(
+        CaptionSection, QStringLiteral("RestoreDBReplaced"),
+        QStringLiteral("The database was replaced by a restore. Please start the program again.")));
+    const bool installed = restore.Install(current, folder + restoredName, folder + replacedName);
+    if (!installed ||
+        !ConfigManager->WriteString(QStringLiteral("Config"), QStringLiteral("DBName"), restoredName)) {
+        if (installed)
+            restore.UndoInstall();
+        MainDataModule->AllowStatementsAgain();
+        MainDataModule->Connect();
+        Tell(QStringLiteral("RestoreDBFail"), QStringLiteral("Failed to restore, Please try again."));
+        return false;
+    }
+    ShowInfo(FOwner,
+             GetCaptionText(CaptionSection, QStringLiteral("RestoreDBSuccess"),
+                            QStringLiteral("The restore operation has been completed successfully, please "
+                                           "restart the application.")) +
+                 QStringLiteral("\n\n") +
+                 GetCaptionText(CaptionSection, QStringLiteral("RestoreDBClosing"),
+                                QStringLiteral("The program closes now. The data the backup replaced is "
+                                               "kept in the data folder as %1."))
+                     .arg(replacedName));
+    return true;
+}
+
+bool TBackupRestore::AcceptBackup(TDatabaseFileState state)
+{
+    switch (state) {
     case TDatabaseFileState::Usable:
-        break;
+        return true;
     case TDatabaseFileState::CannotRead:
     case TDatabaseFileState::Locked: // the examined copy is the program's own; no one else holds it
         Tell(QStringLiteral("RestoreDBUnreadable"),
              QStringLiteral("Failed to restore: the file cannot be read."));
-        return;
+        break;
     case TDatabaseFileState::NotADatabase:
         Tell(QStringLiteral("RestoreDBNotDatabase"),
              QStringLiteral("Failed to restore: the file is not a database."));
-        return;
+        break;
     case TDatabaseFileState::OtherProgram:
         Tell(QStringLiteral("RestoreDBOtherProgram"),
              QStringLiteral("Failed to restore: the file is a database of another program."));
-        return;
+        break;
     case TDatabaseFileState::NoLiveUser:
         Tell(QStringLiteral("RestoreDBNoUser"),
              QStringLiteral("Failed to restore: the database has no user who could log in."));
-        return;
+        break;
     case TDatabaseFileState::Damaged:
         Tell(QStringLiteral("RestoreDBDamaged"),
              QStringLiteral("Failed to restore: the file is damaged; it does not pass the database check."));
-        return;
+        break;
+    case TDatabaseFileState::TooSlow:
+        Tell(QStringLiteral("RestoreDBTooSlow"),
+             QStringLiteral("Failed to restore: reading the file took too long. Copy it to this computer "
+                            "and try again."));
+        break;
     }
-    if (!restored.Name.isEmpty() &&
-        ConfigManager->WriteString(QStringLiteral("Config"), QStringLiteral("DBName"), restored.Name))
-        Tell(QStringLiteral("RestoreDBSuccess"),
-             QStringLiteral(
-                 "The restore operation has been completed successfully, please restart the application."));
-    else
-        Tell(QStringLiteral("RestoreDBFail"), QStringLiteral("Failed to restore, Please try again."));
+    return false;
 }
 
-// The backup is copied first, to a new file in the data folder readable by its owner only, and
-// the copy is what gets examined: the file the next start opens is the one that passed. A copy
-// that does not pass is removed. The copy is renamed to the time-stamped name, never replacing a
-// file. A usable file that could not be put in place (the data folder cannot be written, the
-// name is taken) comes back without a name.
-TBackupRestore::TRestoredCopy TBackupRestore::CopyBackupIntoDataFolder(const QString& backupFile)
+// Nothing is replaced without a Yes: the question names the backup's date and what it holds, so a
+// wrong file is recognised before the current data goes.
+bool TBackupRestore::ConfirmRestore(const TDatabaseRestore& restore, const QString& replacedName)
 {
-    QFile source(backupFile);
-    if (!QFileInfo(backupFile).isFile() || !source.open(QIODevice::ReadOnly))
-        return {TDatabaseFileState::CannotRead, QString()};
-    QTemporaryFile copy(ConfigManager->DataFolder() + QStringLiteral(".restore-XXXXXX.part"));
-    if (!copy.open())
-        return {TDatabaseFileState::Usable, QString()};
-    while (!source.atEnd()) {
-        const QByteArray chunk = source.read(1 << 20);
-        if (chunk.isEmpty() && source.error() != QFileDevice::NoError)
-            return {TDatabaseFileState::CannotRead, QString()};
-        if (copy.write(chunk) != chunk.size())
-            return {TDatabaseFileState::Usable, QString()};
-    }
-    if (!copy.flush())
-        return {TDatabaseFileState::Usable, QString()};
-    copy.close();
-    const TDatabaseFileState state = CheckDatabaseFile(copy.fileName());
-    if (state != TDatabaseFileState::Usable)
-        return {state, QString()};
-    const QString name = RestoredDatabaseName(Now());
-    if (!QFile::rename(copy.fileName(), ConfigManager->DataFolder() + name))
-        return {state, QString()};
-    return {state, name};
+    const QString question =
+        GetCaptionText(CaptionSection, QStringLiteral("RestoreDBAsk"),
+                       QStringLiteral("Replace all current data with the backup made on %1?\n\nThe backup "
+                                      "holds %2 reservation(s), %3 room(s) and %4 user(s). Everything "
+                                      "entered since it was made is replaced. The current data is kept in "
+                                      "the data folder as %5, and the program closes after the restore."))
+            .arg(restore.BackupTime().toString(QStringLiteral("yyyy-MM-dd hh:mm")))
+            .arg(restore.RowCount(QStringLiteral("Reservation")))
+            .arg(restore.RowCount(QStringLiteral("Room")))
+            .arg(restore.RowCount(QStringLiteral("SysUser")))
+            .arg(replacedName);
+    return AskYesNo(FOwner, question);
 }

@@ -7,14 +7,18 @@
 #include <functional>
 
 class QWidget;
+class TDatabaseRestore;
 
 // The two maintenance commands of the main window. A backup is a checked, consistent copy of the
-// database in use at a place the user chooses (TDatabaseBackup); a restore copies a backup into
-// the data folder under a new, time-stamped name, readable by its owner only, and points
-// "DBName" at it, so the restored data is used from the next start; it takes only a file the
-// program could start on and says why it refuses one. Neither ever overwrites a file, and
-// neither touches the open connection. Messages are those of the main window's caption section
-// and are shown owned by the given window.
+// database in use at a place the user chooses (TDatabaseBackup). A restore takes only a file the
+// program could start on and says why it refuses one; it rebuilds the backup's data in a new
+// database (TDatabaseRestore), asks before anything is replaced (No being the default), then
+// puts the new database in the data folder under a time-stamped name, keeps the database it
+// replaces under a name that says so, points "DBName" at the new one and closes the connection
+// for good: the program ends after the restore (the caller closes it), so that no screen, list or
+// logged-in user of the replaced data can write anything anywhere. Neither command ever
+// overwrites a file. Messages are those of the main window's caption section and are shown owned
+// by the given window.
 class TBackupRestore {
 public:
     explicit TBackupRestore(QWidget* owner);
@@ -23,7 +27,8 @@ public:
     std::function<QDateTime()> Now;
 
     void BackupDatabase();
-    void RestoreDatabase();
+    // True when the database was replaced: the program must end now, without touching it.
+    bool RestoreDatabase();
 
     // "yyyymmddhhnnss".
     static QString TimeStamp(const QDateTime& moment);
@@ -31,15 +36,17 @@ public:
     static QString SuggestedBackupName(const QDateTime& moment);
     // "ZDB" + stamp + ".db": the name of a restored database in the data folder.
     static QString RestoredDatabaseName(const QDateTime& moment);
+    // The name the database a restore replaced is kept under: "ZDB.db" becomes
+    // "ZDB-replaced-" + stamp + ".db".
+    static QString ReplacedDatabaseName(const QString& currentName, const QDateTime& moment);
     static QString FileFilter();
     static QString DefaultSuffix();
 
 private:
-    struct TRestoredCopy {
-        TDatabaseFileState State;
-        QString Name; // the restored database's file name in the data folder; empty when not placed
-    };
-    TRestoredCopy CopyBackupIntoDataFolder(const QString& backupFile);
+    // Tells why the backup cannot be restored; false when it was refused.
+    bool AcceptBackup(TDatabaseFileState state);
+    bool ConfirmRestore(const TDatabaseRestore& restore, const QString& replacedName);
+    void RefuseOnServer();
     void Tell(const QString& captionName, const QString& defaultText);
 
     QWidget* FOwner;

@@ -318,7 +318,12 @@ void TMainForm::BackupDBActionExecute()
 
 void TMainForm::RestoreDBActionExecute()
 {
-    TBackupRestore(this).RestoreDatabase();
+    // After a restore the program ends rather than go on with the screens, lists and login of the
+    // data it replaced; the user was told to start it again.
+    if (TBackupRestore(this).RestoreDatabase()) {
+        FCloseWithoutAsking = true;
+        close();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -558,7 +563,7 @@ bool TMainForm::FormCloseQuery()
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-    if (FShown && !FClosed && !FormCloseQuery()) {
+    if (FShown && !FClosed && !FCloseWithoutAsking && !FormCloseQuery()) {
         event->ignore();
         return;
     }

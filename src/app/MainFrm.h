@@ -108,4 +108,6 @@ private:
     TSectionBaseForm* FCurrentSection = nullptr;
     bool FShown = false;
     bool FClosed = false;
+    // Set when the program must end at once (its database was replaced by a restore).
+    bool FCloseWithoutAsking = false;
 };

@@ -1,6 +1,7 @@
 #include "store/DatabaseFileCheck.h"
 
 #include "store/DatabaseSetup.h"
+#include "store/SqliteDeadline.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,19 +25,30 @@ enum : int {
 // Whoever holds the file has had its chance while the program itself waited to open it.
 const int LockPatienceMs = 500;
 
-bool HasTables(QSqlDatabase& db, const QStringList& tables)
+// The kind of schema object the file has under the name: "table", "view", or empty.
+QString ObjectKind(QSqlDatabase& db, const QString& name)
 {
     QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT type FROM sqlite_master WHERE name = ? COLLATE NOCASE "
+                                 "AND type IN ('table', 'view') ORDER BY type"));
+    query.addBindValue(name);
+    return query.exec() && query.next() ? query.value(0).toString() : QString();
+}
+
+bool HasTables(QSqlDatabase& db, const QStringList& tables)
+{
     for (const QString& table : tables) {
-        // The name comes from the program's own schema script, never from outside.
-        if (!query.exec(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table)))
+        if (ObjectKind(db, table).isEmpty())
             return false;
     }
     return true;
 }
 
+// Only a real table counts: a view of that name could compute anything, or never end.
 bool HasLiveUser(QSqlDatabase& db)
 {
+    if (ObjectKind(db, QStringLiteral("SysUser")) != QLatin1String("table"))
+        return false;
     QSqlQuery query(db);
     if (!query.prepare(QStringLiteral("SELECT ID FROM SysUser WHERE IsDelete = ?")))
         return false;
@@ -76,7 +88,7 @@ bool PassesIntegrityCheck(QSqlDatabase& db)
 
 // Opens the file read-only (never created) on a connection of its own, runs the examination and
 // closes the connection again.
-TDatabaseFileState Examine(const QString& path,
+TDatabaseFileState Examine(const QString& path, int timeLimitMs,
                            const std::function<TDatabaseFileState(QSqlDatabase&)>& examine)
 {
     const QFileInfo info(path);
@@ -91,9 +103,14 @@ TDatabaseFileState Examine(const QString& path,
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1")
                                  .arg(LockPatienceMs));
         if (db.open()) {
-            state = FirstLook(db);
-            if (state == TDatabaseFileState::Usable)
-                state = examine(db);
+            {
+                TSqliteDeadline deadline(db, timeLimitMs);
+                state = FirstLook(db);
+                if (state == TDatabaseFileState::Usable)
+                    state = examine(db);
+                if (deadline.Expired())
+                    state = TDatabaseFileState::TooSlow;
+            }
             db.close();
         }
     }
@@ -103,9 +120,9 @@ TDatabaseFileState Examine(const QString& path,
 
 } // namespace
 
-TDatabaseFileState CheckDatabaseFile(const QString& path)
+TDatabaseFileState CheckDatabaseFile(const QString& path, int timeLimitMs)
 {
-    return Examine(path, [](QSqlDatabase& db) {
+    return Examine(path, timeLimitMs, [](QSqlDatabase& db) {
         if (!PassesIntegrityCheck(db))
             return TDatabaseFileState::Damaged;
         const QStringList tables = SchemaTables();
@@ -117,7 +134,7 @@ TDatabaseFileState CheckDatabaseFile(const QString& path)
 
 bool IsIntactDatabaseFile(const QString& path)
 {
-    return Examine(path, [](QSqlDatabase& db) {
+    return Examine(path, DefaultFileReadLimitMs, [](QSqlDatabase& db) {
                return PassesIntegrityCheck(db) ? TDatabaseFileState::Usable : TDatabaseFileState::Damaged;
            }) == TDatabaseFileState::Usable;
 }
@@ -146,6 +163,8 @@ QString DatabaseFileStateText(TDatabaseFileState state, const QString& path)
         return QStringLiteral("The database file %1 is damaged.").arg(path);
     case TDatabaseFileState::Locked:
         return QStringLiteral("The database file %1 is locked by another program.").arg(path);
+    case TDatabaseFileState::TooSlow:
+        return QStringLiteral("Reading the database file %1 took too long.").arg(path);
     }
     return QString();
 }

@@ -11,12 +11,17 @@ enum class TDatabaseFileState {
     NoLiveUser,   // the program's tables, but no live user who could log in
     Damaged,      // a database whose pages fail the integrity check or cannot be read
     Locked,       // another program holds the file locked, so it cannot be read now
+    TooSlow,      // reading it took longer than the time limit
 };
 
+// How long examining or reading a file from outside may take.
+const int DefaultFileReadLimitMs = 120 * 1000;
+
 // Examines the file on a read-only connection of its own and never changes it: it must open
-// as a database, pass "PRAGMA integrity_check", hold every table of the program's schema and
-// at least one live user.
-TDatabaseFileState CheckDatabaseFile(const QString& path);
+// as a database, pass "PRAGMA integrity_check", name every table of the program's schema (as a
+// table or a view) and hold at least one live user in a real SysUser table. No view of the file
+// is ever run, and the whole examination stops at the time limit.
+TDatabaseFileState CheckDatabaseFile(const QString& path, int timeLimitMs = DefaultFileReadLimitMs);
 
 // Whether the file opens as a database and passes the integrity check, whatever it holds.
 bool IsIntactDatabaseFile(const QString& path);

@@ -147,6 +147,11 @@ QStringList ReadSqlScript(const QString& resourcePath)
     return statements;
 }
 
+void CreateSchema(QSqlDatabase& db, TSqlEngine engine)
+{
+    RunScript(db, SchemaScript(engine));
+}
+
 QStringList SchemaTables()
 {
     // A statement may begin with comment lines: the words are looked for at the start of any line.

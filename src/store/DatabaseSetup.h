@@ -32,3 +32,10 @@ void DropServerTables(const TConnectionSettings& settings);
 // The tables the first version's schema script creates, in its order: every database of the
 // program has them, whatever its version.
 QStringList SchemaTables();
+
+class QSqlDatabase;
+enum class TSqlEngine;
+
+// Runs the engine's schema script (tables and indexes, no rows) on an open connection; raises
+// EDatabaseError when a statement fails.
+void CreateSchema(QSqlDatabase& db, TSqlEngine engine);

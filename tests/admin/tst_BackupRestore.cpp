@@ -1,13 +1,14 @@
 #include "admin/BackupRestore.h"
+#include "app/MainFrm.h"
 #include "common/ScriptedUi.h"
 #include "common/TestDatabase.h"
 #include "common/TestRegistry.h"
+#include "core/AppErrors.h"
 #include "core/ConfigManagerClasses.h"
 #include "core/IniFile.h"
 #include "core/MainDM.h"
 #include "store/FrameManagerClasses.h"
 #include "store/SysUserDSClasses.h"
-#include "app/MainFrm.h"
 #include "ui/widgets/Ribbon.h"
 
 #include <QDir>
@@ -25,8 +26,10 @@ namespace {
 const QDateTime Moment(QDate(2024, 3, 5), QTime(14, 7, 9));
 const QString BackupDone = QStringLiteral("The backup operation has been completed successfully.");
 const QString BackupFailed = QStringLiteral("Failed to backup, Please try again.");
-const QString RestoreDone =
-    QStringLiteral("The restore operation has been completed successfully, please restart the application.");
+const QString RestoreDone = QStringLiteral(
+    "The restore operation has been completed successfully, please restart the application.\n\n"
+    "The program closes now. The data the backup replaced is kept in the data folder as "
+    "ZDB-replaced-20240305140709.db.");
 const QString RestoreFailed = QStringLiteral("Failed to restore, Please try again.");
 const QString BackupExists =
     QStringLiteral("Failed to backup: a file of that name exists already. Please choose another name.");
@@ -234,7 +237,7 @@ private slots:
         QCOMPARE(ConfiguredDBName(db), QStringLiteral("(none)"));
     }
 
-    void restoreCopiesTheBackupAndPointsTheSettingAtIt()
+    void restoreAsksThenReplacesTheDataAndKeepsTheReplacedDatabase()
     {
         TTestDatabase db;
         QTemporaryDir source;
@@ -243,37 +246,57 @@ private slots:
         QVERIFY(RunOn(backup, {"UPDATE SysUser SET Phone = 'restored'"}));
         QVERIFY(QFile::setPermissions(backup, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                                   QFile::ReadOther | QFile::WriteOther));
+        QVERIFY(QFile(backup).setFileTime(QDateTime(QDate(2024, 2, 29), QTime(18, 30)),
+                                          QFileDevice::FileModificationTime));
+        db.Exec(QStringLiteral("UPDATE SysUser SET Phone = 'current'"));
         TScriptedUi ui;
         ui.FileNames = {backup};
-        Commands().RestoreDatabase();
+        ui.Answers = {true};
+        QVERIFY(Commands().RestoreDatabase());
 
+        const QString question = ui.Texts(TScriptedUi::Question).value(0);
+        QVERIFY2(question.startsWith("Replace all current data with the backup made on 2024-02-29 18:30?") &&
+                     question.contains("0 reservation(s), 0 room(s) and 1 user(s)") &&
+                     question.contains("ZDB-replaced-20240305140709.db"),
+                 qPrintable(question));
         QCOMPARE(ui.Texts(TScriptedUi::Information), QStringList{RestoreDone});
         // The restored database is its owner's alone, whatever the backup file allowed.
         QVERIFY(OwnerOnly(db.DataFolder() + QStringLiteral("ZDB20240305140709.db")));
         QCOMPARE(ConfiguredDBName(db), QStringLiteral("ZDB20240305140709.db"));
-        QCOMPARE(DatabaseFiles(db), (QStringList{"ZDB.db", "ZDB20240305140709.db"}));
-        QCOMPARE(Contents(db.DataFolder() + QStringLiteral("ZDB20240305140709.db")), Contents(backup));
-        // Until the next start the program keeps the database it opened.
-        QCOMPARE(db.Value(QStringLiteral("SELECT Phone FROM SysUser")), QString(""));
-        QVERIFY(FrameManager->LoadUsers()->Count() > 0);
+        QCOMPARE(DatabaseFiles(db), (QStringList{"ZDB-replaced-20240305140709.db", "ZDB20240305140709.db"}));
+        QCOMPARE(ValueIn(db.DataFolder() + "ZDB20240305140709.db", "SELECT Phone FROM SysUser"),
+                 QString("restored"));
+        QCOMPARE(ValueIn(db.DataFolder() + "ZDB-replaced-20240305140709.db", "SELECT Phone FROM SysUser"),
+                 QString("current"));
+        // Nothing of the program reaches the replaced database any more.
+        QString refusal;
+        try {
+            FrameManager->SaveUser(*FrameManager->Users()->Items(0));
+        } catch (const EAppError& e) {
+            refusal = e.Message();
+        }
+        QCOMPARE(refusal,
+                 QStringLiteral("The database was replaced by a restore. Please start the program again."));
+        QCOMPARE(ValueIn(db.DataFolder() + "ZDB-replaced-20240305140709.db", "SELECT Phone FROM SysUser"),
+                 QString("current"));
+        QCOMPARE(QDir(db.DataFolder()).entryList({"*.part"}, QDir::Files | QDir::Hidden), QStringList());
     }
 
-    void backupAfterARestoreSavesTheDatabaseInUse()
+    void restoreAnsweredNoChangesNothing()
     {
         TTestDatabase db;
-        QTemporaryDir folder;
-        const QString restored = folder.filePath(QStringLiteral("other.bak"));
-        QVERIFY(QFile::copy(db.DatabasePath(), restored));
-        QVERIFY(RunOn(restored, {"UPDATE SysUser SET Phone = 'restored'"}));
-        db.Exec(QStringLiteral("UPDATE SysUser SET Phone = 'in use'"));
-        const QString backup = folder.filePath(QStringLiteral("after.bak"));
+        QTemporaryDir source;
+        const QString backup = source.filePath(QStringLiteral("Quellmoor.bak"));
+        QVERIFY(QFile::copy(db.DatabasePath(), backup));
         TScriptedUi ui;
-        ui.FileNames = {restored, backup};
-        Commands().RestoreDatabase();
-        Commands().BackupDatabase();
-
-        QCOMPARE(ui.Texts(TScriptedUi::Information), (QStringList{RestoreDone, BackupDone}));
-        QCOMPARE(ValueIn(backup, "SELECT Phone FROM SysUser"), QString("in use"));
+        ui.FileNames = {backup};
+        QVERIFY(!Commands().RestoreDatabase());
+        QCOMPARE(ui.Texts(TScriptedUi::Question).size(), 1);
+        QCOMPARE(ui.Texts(TScriptedUi::Information), QStringList());
+        QCOMPARE(DatabaseFiles(db), QStringList{"ZDB.db"});
+        QCOMPARE(QDir(db.DataFolder()).entryList({"*.part"}, QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(ConfiguredDBName(db), QStringLiteral("(none)"));
+        QVERIFY(FrameManager->LoadUsers()->Count() > 0);
     }
 
     void twoRestoresInOneSecondKeepTheFirst()
@@ -284,6 +307,7 @@ private slots:
         QVERIFY(QFile::copy(db.DatabasePath(), backup));
         TScriptedUi ui;
         ui.FileNames = {backup, backup};
+        ui.Answers = {true, true};
         TBackupRestore commands = Commands();
         commands.RestoreDatabase();
         const QByteArray restored = Contents(db.DataFolder() + QStringLiteral("ZDB20240305140709.db"));
@@ -370,10 +394,13 @@ private slots:
         QVERIFY(QDir(db.DataFolder()).mkdir(QStringLiteral("Config.ini")));
         TScriptedUi ui;
         ui.FileNames = {backup};
-        Commands().RestoreDatabase();
+        ui.Answers = {true};
+        QVERIFY(!Commands().RestoreDatabase());
 
         QCOMPARE(ui.Texts(TScriptedUi::Information), QStringList{RestoreFailed});
-        QCOMPARE(DatabaseFiles(db), (QStringList{"ZDB.db", "ZDB20240305140709.db"}));
+        // Everything is where it was, and the program goes on with its database.
+        QCOMPARE(DatabaseFiles(db), QStringList{"ZDB.db"});
+        QVERIFY(FrameManager->LoadUsers()->Count() > 0);
     }
 
     void captionTableReplacesTheMessages()
@@ -389,8 +416,9 @@ private slots:
         QVERIFY(QFile::copy(db.DatabasePath(), backup));
         TScriptedUi ui;
         ui.FileNames = {backup};
+        ui.Answers = {true};
         Commands().RestoreDatabase();
-        QCOMPARE(ui.Texts(TScriptedUi::Information), QStringList{"Wiederhergestellt."});
+        QVERIFY(ui.Texts(TScriptedUi::Information).value(0).startsWith("Wiederhergestellt.\n\n"));
     }
 
     void mainWindowBacksUpAndRestoresFromItsMaintenanceTab()
@@ -403,10 +431,19 @@ private slots:
         form.show();
         const QString backup = target.filePath(QStringLiteral("today.bak"));
         ui.FileNames = {backup, backup};
+        ui.Answers = {true};
         QTest::mouseClick(form.Ribbon()->Button(QStringLiteral("barBackupDB")), Qt::LeftButton);
         QTest::mouseClick(form.Ribbon()->Button(QStringLiteral("barRestoreDB")), Qt::LeftButton);
 
-        QCOMPARE(ui.Texts(TScriptedUi::Information), (QStringList{BackupDone, RestoreDone}));
+        QCOMPARE(ui.Texts(TScriptedUi::Information).size(), 2);
+        QCOMPARE(ui.Texts(TScriptedUi::Information).value(0), BackupDone);
+        QVERIFY(ui.Texts(TScriptedUi::Information)
+                    .value(1)
+                    .startsWith("The restore operation has been completed successfully"));
+        // The program ends at once, without the exit question, and never wrote to the old data.
+        QVERIFY(!form.isVisible());
+        QCOMPARE(ui.Texts(TScriptedUi::Question).size(), 1);
+        QVERIFY(!FrameManager);
         QCOMPARE(ui.Asked[0].Owner, &form);
         QVERIFY(QRegularExpression(QStringLiteral("^Quellmoor\\d{14}$"))
                     .match(ui.Texts(TScriptedUi::SaveFile).value(0))
@@ -414,8 +451,7 @@ private slots:
         const QString restored = ConfiguredDBName(db);
         QVERIFY2(QRegularExpression(QStringLiteral("^ZDB\\d{14}\\.db$")).match(restored).hasMatch(),
                  qPrintable(restored));
-        QCOMPARE(Contents(db.DataFolder() + restored), Contents(backup));
-        form.hide();
+        QCOMPARE(ValueIn(db.DataFolder() + restored, "SELECT Name FROM SysUser"), QString("Admin"));
     }
 };
 

@@ -1,0 +1,225 @@
+#include "store/DatabaseRestore.h"
+
+#include "core/AppErrors.h"
+#include "core/SqlDialect.h"
+#include "store/DatabaseSetup.h"
+#include "store/SqliteDeadline.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryFile>
+#include <QUrl>
+#include <QUuid>
+
+namespace {
+
+QString FileUri(const QString& path, const char* mode)
+{
+    return QString::fromLatin1(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded()) +
+           QStringLiteral("?mode=") + QLatin1String(mode);
+}
+
+// A new private file in the folder, kept after this function; empty when none can be made.
+QString NewPrivateFile(const QString& folder, const QString& pattern)
+{
+    QTemporaryFile file(folder + pattern);
+    file.setAutoRemove(false);
+    if (!file.open())
+        return QString();
+    return file.fileName();
+}
+
+void Run(QSqlQuery& query, const QString& sql, const QVariantList& values = {})
+{
+    if (!query.prepare(sql))
+        throw EDatabaseError(query.lastError().text());
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        throw EDatabaseError(query.lastError().text());
+}
+
+QString Quoted(const QString& name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+           QLatin1Char('"');
+}
+
+// The names of a table's columns in the schema ("main" or "backup").
+QStringList ColumnsOf(QSqlQuery& query, const QString& schema, const QString& table)
+{
+    // Both names are the program's own: the schema's alias and a table of its schema script.
+    Run(query, QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, Quoted(table)));
+    QStringList columns;
+    while (query.next())
+        columns << query.value(1).toString();
+    return columns;
+}
+
+int CountRows(QSqlQuery& query, const QString& schema, const QString& table)
+{
+    Run(query, QStringLiteral("SELECT count(*) FROM %1.%2").arg(schema, Quoted(table)));
+    return query.next() ? query.value(0).toInt() : -1;
+}
+
+// Copies the rows of one program table: the columns both schemas have, as values. A table the
+// backup holds only as a view has no rows of its own and stays empty. Returns the rows copied.
+int CopyTable(QSqlQuery& query, const QString& table)
+{
+    Run(query,
+        QStringLiteral(
+            "SELECT type FROM backup.sqlite_master WHERE name = ? COLLATE NOCASE AND type = 'table'"),
+        {table});
+    if (!query.next())
+        return 0;
+    const QStringList theirs = ColumnsOf(query, QStringLiteral("backup"), table);
+    QStringList shared;
+    for (const QString& column : ColumnsOf(query, QStringLiteral("main"), table)) {
+        if (theirs.contains(column, Qt::CaseInsensitive))
+            shared << Quoted(column);
+    }
+    const QString columns = shared.join(QStringLiteral(", "));
+    Run(query,
+        QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM backup.%1").arg(Quoted(table), columns));
+    const int copied = CountRows(query, QStringLiteral("main"), table);
+    if (copied != CountRows(query, QStringLiteral("backup"), table))
+        throw EDatabaseError(QStringLiteral("The rows of %1 do not match the backup").arg(table));
+    return copied;
+}
+
+} // namespace
+
+TDatabaseRestore::TDatabaseRestore(const QString& backupFile, const QString& dataFolder, int timeLimitMs)
+    : FBackupFile(backupFile), FDataFolder(dataFolder), FDeadline(timeLimitMs)
+{
+}
+
+TDatabaseRestore::~TDatabaseRestore()
+{
+    if (!FExaminedCopy.isEmpty())
+        QFile::remove(FExaminedCopy);
+    if (!FRestoredCopy.isEmpty())
+        QFile::remove(FRestoredCopy);
+}
+
+QDateTime TDatabaseRestore::BackupTime() const
+{
+    return QFileInfo(FBackupFile).lastModified();
+}
+
+TDatabaseFileState TDatabaseRestore::Prepare()
+{
+    QFile source(FBackupFile);
+    if (!QFileInfo(FBackupFile).isFile() || !source.open(QIODevice::ReadOnly))
+        return TDatabaseFileState::CannotRead;
+    source.close();
+    if (!CopyBackupBytes())
+        return FDeadline.hasExpired() ? TDatabaseFileState::TooSlow : TDatabaseFileState::Usable;
+    const int remaining = static_cast<int>(qMax<qint64>(1, FDeadline.remainingTime()));
+    const TDatabaseFileState state = CheckDatabaseFile(FExaminedCopy, remaining);
+    if (state != TDatabaseFileState::Usable)
+        return state;
+    return BuildRestoredDatabase();
+}
+
+// The backup is read once, into a file only the restore uses, so that what is examined is what
+// is copied, whatever happens to the chosen file meanwhile.
+bool TDatabaseRestore::CopyBackupBytes()
+{
+    FExaminedCopy = NewPrivateFile(FDataFolder, QStringLiteral(".restore-XXXXXX.part"));
+    if (FExaminedCopy.isEmpty())
+        return false;
+    QFile source(FBackupFile);
+    QFile copy(FExaminedCopy);
+    if (!source.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    while (!source.atEnd()) {
+        if (FDeadline.hasExpired())
+            return false;
+        const QByteArray chunk = source.read(1 << 20);
+        if (chunk.isEmpty() && source.error() != QFileDevice::NoError)
+            return false;
+        if (copy.write(chunk) != chunk.size())
+            return false;
+    }
+    return copy.flush();
+}
+
+TDatabaseFileState TDatabaseRestore::BuildRestoredDatabase()
+{
+    const QString target = NewPrivateFile(FDataFolder, QStringLiteral(".restore-XXXXXX.db.part"));
+    if (target.isEmpty())
+        return TDatabaseFileState::Usable;
+    FRestoredCopy = target;
+    const QString connectionName = QStringLiteral("ostrakon-restore-") + QUuid::createUuid().toString();
+    bool built = false;
+    bool tooSlow = false;
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(TSqlDialect::DriverName(TSqlEngine::SQLite), connectionName);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+        db.setDatabaseName(FileUri(target, "rw"));
+        if (db.open()) {
+            TSqliteDeadline deadline(db, static_cast<int>(qMax<qint64>(1, FDeadline.remainingTime())));
+            try {
+                QSqlQuery query(db);
+                Run(query, QStringLiteral("ATTACH DATABASE ? AS backup"), {FileUri(FExaminedCopy, "ro")});
+                if (!db.transaction())
+                    throw EDatabaseError(db.lastError().text());
+                CreateSchema(db, TSqlEngine::SQLite);
+                for (const QString& table : SchemaTables())
+                    FRowCounts[table] = CopyTable(query, table);
+                if (!db.commit())
+                    throw EDatabaseError(db.lastError().text());
+                Run(query, QStringLiteral("DETACH DATABASE backup"));
+                built = true;
+            } catch (const EAppError&) {
+                db.rollback();
+            }
+            tooSlow = deadline.Expired();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+    TDatabaseFileState state = tooSlow ? TDatabaseFileState::TooSlow : TDatabaseFileState::Damaged;
+    if (built && !tooSlow)
+        state = CheckDatabaseFile(target, static_cast<int>(qMax<qint64>(1, FDeadline.remainingTime())));
+    if (state != TDatabaseFileState::Usable) {
+        QFile::remove(target);
+        FRestoredCopy.clear();
+    }
+    return state;
+}
+
+bool TDatabaseRestore::Install(const QString& currentPath, const QString& restoredPath,
+                               const QString& replacedPath)
+{
+    if (FRestoredCopy.isEmpty() || QFileInfo::exists(restoredPath) || QFileInfo::exists(replacedPath))
+        return false;
+    if (!QFile::rename(currentPath, replacedPath))
+        return false;
+    if (!QFile::rename(FRestoredCopy, restoredPath)) {
+        QFile::rename(replacedPath, currentPath);
+        return false;
+    }
+    QFile::remove(FExaminedCopy);
+    FExaminedCopy.clear();
+    FInstalledCurrent = currentPath;
+    FInstalledRestored = restoredPath;
+    FInstalledReplaced = replacedPath;
+    FRestoredCopy.clear();
+    return true;
+}
+
+void TDatabaseRestore::UndoInstall()
+{
+    if (FInstalledRestored.isEmpty())
+        return;
+    QFile::remove(FInstalledRestored);
+    QFile::rename(FInstalledReplaced, FInstalledCurrent);
+    FInstalledRestored.clear();
+}
