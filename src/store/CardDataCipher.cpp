@@ -9,7 +9,25 @@
 
 namespace {
 
-const QString SealedPrefix = QStringLiteral("sbx1:");
+// Values of earlier versions carry no fingerprint of their key.
+const QString FirstPrefix = QStringLiteral("sbx1:");
+const QString SealedPrefix = QStringLiteral("sbx2:");
+const int FingerprintDigits = 16;
+// What the key's fingerprint is a keyed hash of: the same for every installation.
+const char FingerprintContext[] = "Ostrakon card key fingerprint";
+
+// The fingerprint a sealed value names, empty for one without; the base64 of the sealed bytes
+// into sealed.
+QString SplitSealed(const QString& stored, QByteArray& sealed)
+{
+    if (stored.startsWith(FirstPrefix)) {
+        sealed = QByteArray::fromBase64(stored.mid(FirstPrefix.size()).toLatin1());
+        return QString();
+    }
+    const QString fingerprint = stored.mid(SealedPrefix.size(), FingerprintDigits);
+    sealed = QByteArray::fromBase64(stored.mid(SealedPrefix.size() + FingerprintDigits + 1).toLatin1());
+    return fingerprint;
+}
 const QFile::Permissions OwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
 
 } // namespace
@@ -31,7 +49,42 @@ QString TCardDataCipher::KeyFileName()
 
 bool TCardDataCipher::IsSealed(const QString& value)
 {
-    return value.startsWith(SealedPrefix);
+    return value.startsWith(SealedPrefix) || value.startsWith(FirstPrefix);
+}
+
+bool TCardDataCipher::NeedsSealing(const QString& value)
+{
+    return !value.isEmpty() && !IsSealed(value);
+}
+
+QString TCardDataCipher::Fingerprint() const
+{
+    unsigned char hash[FingerprintDigits / 2];
+    crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(FingerprintContext),
+                       sizeof FingerprintContext - 1,
+                       reinterpret_cast<const unsigned char*>(FKey.constData()),
+                       static_cast<size_t>(FKey.size()));
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(hash), sizeof hash).toHex());
+}
+
+TCardDataCipher::TKeyProblem TCardDataCipher::PrepareKey(const QString& storedSealedValue)
+{
+    if (LoadKey()) {
+        if (storedSealedValue.isEmpty())
+            return TKeyProblem::None;
+        QByteArray sealed;
+        const QString fingerprint = SplitSealed(storedSealedValue, sealed);
+        // A value without a fingerprint tells its key only by opening with it.
+        const bool ours = fingerprint.isEmpty() ? Open(storedSealedValue) != storedSealedValue
+                                                : fingerprint == Fingerprint();
+        return ours ? TKeyProblem::None : TKeyProblem::Wrong;
+    }
+    if (QFile::exists(FKeyFile))
+        return TKeyProblem::Unreadable;
+    if (!storedSealedValue.isEmpty())
+        return TKeyProblem::Missing;
+    CreateKey();
+    return LoadKey() ? TKeyProblem::None : TKeyProblem::Unreadable;
 }
 
 bool TCardDataCipher::LoadKey()
@@ -73,13 +126,9 @@ void TCardDataCipher::CreateKey()
 
 QString TCardDataCipher::Seal(const QString& value)
 {
-    if (value.isEmpty() || IsSealed(value))
+    if (!NeedsSealing(value))
         return value;
-    if (!LoadKey() && !QFile::exists(FKeyFile)) {
-        CreateKey();
-        LoadKey();
-    }
-    if (FKey.isEmpty())
+    if (!LoadKey())
         throw EAppError(
             QStringLiteral("The card data cannot be stored: the key file %1 cannot be read or made")
                 .arg(FKeyFile));
@@ -92,16 +141,17 @@ QString TCardDataCipher::Seal(const QString& value)
                           reinterpret_cast<const unsigned char*>(clear.constData()),
                           static_cast<unsigned long long>(clear.size()), nonce,
                           reinterpret_cast<const unsigned char*>(FKey.constData()));
-    return SealedPrefix + QString::fromLatin1(sealed.toBase64());
+    return SealedPrefix + Fingerprint() + QLatin1Char(':') + QString::fromLatin1(sealed.toBase64());
 }
 
 QString TCardDataCipher::Open(const QString& stored)
 {
     if (!IsSealed(stored))
         return stored;
-    const QByteArray sealed = QByteArray::fromBase64(stored.mid(SealedPrefix.size()).toLatin1());
+    QByteArray sealed;
+    const QString fingerprint = SplitSealed(stored, sealed);
     const int headerSize = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
-    if (sealed.size() < headerSize || !LoadKey())
+    if (sealed.size() < headerSize || !LoadKey() || (!fingerprint.isEmpty() && fingerprint != Fingerprint()))
         return stored;
     const auto* nonce = reinterpret_cast<const unsigned char*>(sealed.constData());
     QByteArray clear(sealed.size() - headerSize, Qt::Uninitialized);

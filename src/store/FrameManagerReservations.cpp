@@ -13,6 +13,8 @@
 
 #include <QDateTime>
 #include <QStringList>
+#include <cmath>
+#include <utility>
 
 using namespace FrameManagerSql;
 
@@ -117,8 +119,11 @@ void TFrameManager::RefuseReservationChangedElsewhere(const TReservation& r)
 
 void TFrameManager::SaveReservation(TReservation& r)
 {
+    CheckReservationValues(r);
     // Sealed before anything is changed: without a key nothing is written at all.
     TCardDataCipher cipher;
+    if (TCardDataCipher::NeedsSealing(r.CardNo()) || TCardDataCipher::NeedsSealing(r.SecurityCode()))
+        PrepareCardKey(cipher);
     const QString cardNo = cipher.Seal(r.CardNo());
     const QString securityCode = cipher.Seal(r.SecurityCode());
     // The check and the write under one write lock: no other desk can save in between.
@@ -170,12 +175,53 @@ void TFrameManager::SaveReservation(TReservation& r)
                  Float("Paid", r.Paid()),
                  Float("Balance", r.Balance()),
                  Text("InvoiceNo", r.InvoiceNo()),
-                 Text("SpecialDetails", r.SpecialDetails()),
+                 Memo("SpecialDetails", r.SpecialDetails()),
                  DateTime("BookTime", r.BookTime()),
                  DateTime("UpdateTime", r.UpdateTime()),
                  Integer("IsDelete", r.IsDelete())});
     transaction.Commit();
     restore.Keep();
+}
+
+// A key is made only where no card value was sealed yet, and values are sealed only with the
+// key the stored ones were sealed with: card data split between two keys could never be opened
+// whole again.
+void TFrameManager::PrepareCardKey(TCardDataCipher& cipher)
+{
+    Query(QStringLiteral("Select CardNo, SecurityCode From Reservation "
+                         "Where CardNo Like ? Or SecurityCode Like ? Limit 1"),
+          {QStringLiteral("sbx%"), QStringLiteral("sbx%")});
+    QString stored;
+    TDataSet& rows = MainQuery();
+    if (!rows.Eof())
+        stored = TCardDataCipher::IsSealed(rows.AsString(0)) ? rows.AsString(0) : rows.AsString(1);
+    rows.Close();
+    switch (cipher.PrepareKey(stored)) {
+    case TCardDataCipher::TKeyProblem::None:
+        return;
+    case TCardDataCipher::TKeyProblem::Missing:
+        throw EAppError(
+            Message(QStringLiteral("CardKeyMissing"),
+                    QStringLiteral("The card details cannot be saved: the key file %1 is missing, "
+                                   "and the card details stored before were sealed with it. Put "
+                                   "that key file back (it is kept with the backups of the data "
+                                   "folder), or leave the card fields as they were to save the "
+                                   "rest of the reservation."))
+                .arg(cipher.KeyFile()));
+    case TCardDataCipher::TKeyProblem::Wrong:
+        throw EAppError(Message(QStringLiteral("CardKeyWrong"),
+                                QStringLiteral("The card details cannot be saved: the key file %1 is not the "
+                                               "key the card details stored before were sealed with. Put the "
+                                               "right key file back, or leave the card fields as they were "
+                                               "to save the rest of the reservation."))
+                            .arg(cipher.KeyFile()));
+    case TCardDataCipher::TKeyProblem::Unreadable:
+        break;
+    }
+    throw EAppError(Message(QStringLiteral("CardKeyUnreadable"),
+                            QStringLiteral("The card details cannot be saved: the key file %1 cannot be "
+                                           "read or made."))
+                        .arg(cipher.KeyFile()));
 }
 
 void TFrameManager::DeleteReservation(const QString& id)
@@ -231,6 +277,7 @@ void TFrameManager::SaveReservationRoomGuests(TReservationRoomGuestList& lines, 
 void TFrameManager::SaveReservationWithRoomGuests(TReservation& reservation, TReservationRoomGuestList& lines)
 {
     // Checked before the reservation is written, so a refused save leaves the record untouched.
+    CheckReservationValues(reservation);
     CheckStayOfLines(reservation, lines);
     TRestoreUpdateTime restore(reservation, reservation.UpdateTime());
     TTransaction transaction(*MainDataModule);
@@ -255,20 +302,75 @@ void TFrameManager::AddOccupation(const QString& roomID, const QString& reservat
     }
 }
 
-void TFrameManager::CheckStayOfLines(const TReservation& reservation,
-                                     const TReservationRoomGuestList& lines) const
+void TFrameManager::CheckStayOfLines(const TReservation& reservation, const TReservationRoomGuestList& lines)
 {
     // Occupation is written night by night from the stay's dates: a date that cannot be read
     // would count as day zero and book every night since 1899.
     if (lines.Count() == 0)
         return;
-    TDateTime day = 0;
-    if (TryParseDateYMD(reservation.CheckInDate(), day) && TryParseDateYMD(reservation.CheckOutDate(), day))
-        return;
-    throw EAppError(Message(QStringLiteral("StayNotReadable"),
-                            QStringLiteral("Rooms cannot be saved for this stay: the check-in date \"%1\" "
-                                           "or the check-out date \"%2\" is not a valid date."))
-                        .arg(reservation.CheckInDate(), reservation.CheckOutDate()));
+    TDateTime checkIn = 0;
+    TDateTime checkOut = 0;
+    if (!TryParseDateYMD(reservation.CheckInDate(), checkIn) ||
+        !TryParseDateYMD(reservation.CheckOutDate(), checkOut))
+        throw EAppError(
+            Message(QStringLiteral("StayNotReadable"),
+                    QStringLiteral("Rooms cannot be saved for this stay: the check-in date \"%1\" "
+                                   "or the check-out date \"%2\" is not a valid date."))
+                .arg(reservation.CheckInDate(), reservation.CheckOutDate()));
+    // Lines without a night would look booked in the list while their rooms show free.
+    if (WholeDay(checkOut) <= WholeDay(checkIn))
+        throw EAppError(
+            Message(QStringLiteral("StayWithoutNight"),
+                    QStringLiteral("Rooms cannot be saved for this stay: the check-out date %2 is "
+                                   "not after the check-in date %1."))
+                .arg(FormatDateYMD(checkIn), FormatDateYMD(checkOut)));
+    for (int i = 0; i < lines.Count(); ++i) {
+        const TReservationRoomGuest& line = *lines.Items(i);
+        RefuseNegative(line.AdultNum(), QStringLiteral("adults"));
+        RefuseNegative(line.ChildNum(), QStringLiteral("children"));
+        if (line.RoomID().isEmpty() ||
+            !HasRows(*this, QStringLiteral("Select ID From Room Where ID = ? "), {TextValue(line.RoomID())}))
+            throw EAppError(Message(QStringLiteral("LineWithoutRoom"),
+                                    QStringLiteral("Room line %1 names no room of this hotel. Pick its room "
+                                                   "again."))
+                                .arg(i + 1));
+    }
+    MainQuery().Close();
+}
+
+void TFrameManager::RefuseNegative(int value, const QString& what) const
+{
+    if (value < 0)
+        throw EAppError(
+            Message(QStringLiteral("NegativeCount"), QStringLiteral("The number of %1 cannot be negative."))
+                .arg(what));
+}
+
+// What the program itself could never have made is refused before anything is written: a
+// reservation without a code, a status that is none of the six, negative counts, and amounts
+// that are no numbers (SQLite would store 0, PostgreSQL NaN).
+void TFrameManager::CheckReservationValues(const TReservation& r) const
+{
+    if (r.Code().trimmed().isEmpty())
+        throw EAppError(Message(QStringLiteral("ReservationWithoutCode"),
+                                QStringLiteral("The reservation has no code.")));
+    if (r.Status() < 0 || r.Status() > CancelStatus)
+        throw EAppError(Message(QStringLiteral("UnknownStatus"),
+                                QStringLiteral("The reservation status %1 is not one of the six statuses."))
+                            .arg(r.Status()));
+    RefuseNegative(r.DayNum(), QStringLiteral("nights"));
+    RefuseNegative(r.RoomNum(), QStringLiteral("rooms"));
+    RefuseNegative(r.AdultNum(), QStringLiteral("adults"));
+    RefuseNegative(r.ChildNum(), QStringLiteral("children"));
+    const std::pair<const char*, double> amounts[] = {{"Total", r.Total()}, {"Discount", r.Discount()},
+                                                      {"Tax", r.Tax()},     {"Final Total", r.FinalTotal()},
+                                                      {"Paid", r.Paid()},   {"Balance", r.Balance()}};
+    for (const auto& amount : amounts) {
+        if (!std::isfinite(amount.second))
+            throw EAppError(Message(QStringLiteral("AmountNotANumber"),
+                                    QStringLiteral("The amount \"%1\" is not a number."))
+                                .arg(QLatin1String(amount.first)));
+    }
 }
 
 void TFrameManager::OccupyNightsOfLine(const TReservationRoomGuest& line, const QString& reservationID,

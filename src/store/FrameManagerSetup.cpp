@@ -73,7 +73,7 @@ void TFrameManager::SaveRoom(TRoom& room)
                 {Text("ID", room.ID()), Text("Name", room.Name()), Text("Phone", room.Phone()),
                  Text("RoomTypeID", room.RoomTypeID()), Text("RoomType", room.RoomType()),
                  Text("RoomSize", room.RoomSize()), Integer("Status", room.Status()),
-                 Text("Description", room.Description()), DateTime("UpdateTime", room.UpdateTime()),
+                 Memo("Description", room.Description()), DateTime("UpdateTime", room.UpdateTime()),
                  Integer("IsDelete", room.IsDelete())});
 }
 
@@ -110,7 +110,7 @@ void TFrameManager::SaveLookup(TLookup& lookup)
     WriteRecord(*this, QStringLiteral("Lookup"),
                 QStringLiteral("Select * From Lookup Where IsDelete = 0 And ID = ? "), lookup.ID(),
                 {Text("ID", lookup.ID()), Text("Name", lookup.Name()), Text("Code", lookup.Code()),
-                 Text("Description", lookup.Description()), Integer("IsSystem", lookup.IsSystem()),
+                 Memo("Description", lookup.Description()), Integer("IsSystem", lookup.IsSystem()),
                  Integer("LookupID", lookup.LookupID())});
 }
 

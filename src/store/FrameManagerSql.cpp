@@ -1,5 +1,6 @@
 #include "store/FrameManagerSql.h"
 
+#include "core/AppErrors.h"
 #include "core/MainDM.h"
 #include "core/SqlDialect.h"
 #include "store/FrameManagerClasses.h"
@@ -32,7 +33,11 @@ TDateTime WholeDay(TDateTime value)
 
 TColumnValue Text(const char* name, const QString& value)
 {
-    return {QLatin1String(name), TextValue(value)};
+    return {QLatin1String(name), TextValue(value), MaxFieldLength};
+}
+TColumnValue Memo(const char* name, const QString& value)
+{
+    return {QLatin1String(name), TextValue(value), NoLengthLimit};
 }
 TColumnValue DateTime(const char* name, const QString& value)
 {
@@ -76,9 +81,69 @@ QVariantList ValuesOf(const TColumnValues& columns)
     return values;
 }
 
+namespace {
+
+// PostgreSQL refuses a NUL in a text; SQLite and PostgreSQL each turn a lone surrogate into
+// something else, each its own way.
+bool HasUnstorableCharacter(const QString& text)
+{
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.unicode() == 0)
+            return true;
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            return true;
+    }
+    return false;
+}
+
+// "FirstName" as a user reads it: "First Name".
+QString FieldLabel(const QString& column)
+{
+    QString label;
+    for (int i = 0; i < column.size(); ++i) {
+        if (i > 0 && column.at(i).isUpper() && column.at(i - 1).isLower())
+            label += QLatin1Char(' ');
+        label += column.at(i);
+    }
+    return label;
+}
+
+QString Caption(const TFrameManager& manager, const char* name, const char* defaultText)
+{
+    QString text;
+    manager.GetCaption(QStringLiteral("FrameManager"), QLatin1String(name), text, QLatin1String(defaultText));
+    return text;
+}
+
+} // namespace
+
+void CheckTexts(const TFrameManager& manager, const TColumnValues& columns)
+{
+    for (const TColumnValue& column : columns) {
+        if (column.MaxLength == 0)
+            continue;
+        const QString text = column.Value.toString();
+        if (HasUnstorableCharacter(text))
+            throw EAppError(Caption(manager, "TextUnstorable",
+                                    "The field \"%1\" holds a character that cannot be stored (a NUL "
+                                    "character, or half of a character pair). Remove it and try again.")
+                                .arg(FieldLabel(column.Name)));
+        if (column.MaxLength > 0 && text.size() > column.MaxLength)
+            throw EAppError(
+                Caption(manager, "TextTooLong",
+                        "The field \"%1\" is longer than %2 characters. Shorten it and try again.")
+                    .arg(FieldLabel(column.Name))
+                    .arg(column.MaxLength));
+    }
+}
+
 void WriteRecord(TFrameManager& manager, const QString& table, const QString& selectLiveRow,
                  const QString& id, const TColumnValues& columns)
 {
+    CheckTexts(manager, columns);
     manager.Query(selectLiveRow, {TextValue(id)});
     const bool found = manager.MainQuery().RecordCount() > 0;
     QVariantList values = ValuesOf(columns);

@@ -21,14 +21,24 @@ QString TrimBlanksAndControls(const QString& text);
 // A whole day of a date-time value, truncated toward zero.
 TDateTime WholeDay(TDateTime value);
 
-// One column a save writes, with the value bound for it.
+// The longest text a one-line field may hold: what the editors let one type, and well within
+// what the indexes of both engines take (PostgreSQL refuses index rows of more than about
+// 2,700 bytes).
+const int MaxFieldLength = 255;
+
+// One column a save writes, with the value bound for it. Text columns carry the longest text
+// they take (a multi-line memo: no limit, NoLengthLimit); other columns 0, not checked.
+const int NoLengthLimit = -1;
 struct TColumnValue {
     QString Name;
     QVariant Value;
+    int MaxLength = 0;
 };
 using TColumnValues = std::vector<TColumnValue>;
 
+// A one-line text field, and a multi-line free text (a memo).
 TColumnValue Text(const char* name, const QString& value);
+TColumnValue Memo(const char* name, const QString& value);
 TColumnValue DateTime(const char* name, const QString& value);
 TColumnValue Integer(const char* name, int value);
 TColumnValue Float(const char* name, double value);
@@ -37,8 +47,13 @@ QString UpdateStatement(const QString& table, const TColumnValues& columns);
 QString InsertStatement(const QString& table, const TColumnValues& columns);
 QVariantList ValuesOf(const TColumnValues& columns);
 
-// The record-writing procedure of every save: the live row with the record's ID is updated when
-// there is one, otherwise a row is inserted. The columns are written in the order given.
+// Refuses (EAppError, naming the field but never its text) a text that no engine stores as it
+// is: one holding a NUL character or half of a character pair (a lone surrogate), or one longer
+// than its column takes.
+void CheckTexts(const TFrameManager& manager, const TColumnValues& columns);
+
+// The record-writing procedure of every save (its texts checked first): the live row with the record's ID is
+// updated when there is one, otherwise a row is inserted. The columns are written in the order given.
 void WriteRecord(TFrameManager& manager, const QString& table, const QString& selectLiveRow,
                  const QString& id, const TColumnValues& columns);
 bool HasRows(TFrameManager& manager, const QString& sql, const QVariantList& params);

@@ -60,6 +60,7 @@ void TDialogBaseForm::showEvent(QShowEvent* event)
     FixSize();
     PlaceWindow();
     ShowTextsFromTheirStart();
+    LimitTextBoxLengths(this);
     QDialog::showEvent(event);
 }
 

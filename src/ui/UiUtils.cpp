@@ -238,6 +238,17 @@ void LimitEditLengths(QWidget* panel)
     }
 }
 
+void LimitTextBoxLengths(QWidget* window)
+{
+    const int unlimited = 32767; // Qt's default: no limit set
+    for (QLineEdit* edit : window->findChildren<QLineEdit*>()) {
+        // Boxes with a length of their own (dates) keep it; a stored text longer than the limit
+        // is shown whole, and the data manager asks to shorten it when it is saved.
+        if (edit->maxLength() == unlimited)
+            edit->setMaxLength(qMax(EditMaxLength, static_cast<int>(edit->text().size())));
+    }
+}
+
 void SetEditReadOnly(QWidget* edit, bool readOnly)
 {
     if (auto* line = qobject_cast<QLineEdit*>(edit))

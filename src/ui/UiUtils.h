@@ -83,6 +83,9 @@ void ShowInfo(QWidget* owner, const QString& message);
 void ShowError(QWidget* owner, const QString& message);
 // Yes/No question, No being the default button; true only when Yes was chosen.
 bool AskYesNo(QWidget* owner, const QString& question);
+// Every one-line text box of the window (its descendants too) takes at most as many characters
+// as the data manager stores in a name field (255).
+void LimitTextBoxLengths(QWidget* window);
 // File dialogs; an empty file name means the user cancelled.
 TFileAnswer AskOpenFileName(const TFileRequest& request);
 TFileAnswer AskSaveFileName(const TFileRequest& request);

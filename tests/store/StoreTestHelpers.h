@@ -42,6 +42,7 @@ inline TTestBooking SaveTestBooking(const QList<TRoom>& rooms, const QDate& chec
                                     int status = 1, const QString& guestName = QString())
 {
     TReservation reservation;
+    reservation.SetCode(QStringLiteral("T") + DayText(checkIn));
     reservation.SetStatus(status);
     reservation.SetCheckInDate(DayText(checkIn));
     reservation.SetCheckOutDate(DayText(checkOut));
@@ -77,6 +78,7 @@ inline QString SaveUncheckedBooking(const QList<TRoom>& rooms, const QDate& chec
                                     int status, const QString& guestName)
 {
     TReservation reservation;
+    reservation.SetCode(QStringLiteral("T") + DayText(checkIn));
     reservation.SetStatus(status);
     reservation.SetCheckInDate(DayText(checkIn));
     reservation.SetCheckOutDate(DayText(checkOut));

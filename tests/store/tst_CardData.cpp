@@ -73,8 +73,8 @@ private slots:
 
         const QString storedCard = db.Value("Select CardNo From Reservation Where ID = ?", {id});
         const QString storedCode = db.Value("Select SecurityCode From Reservation Where ID = ?", {id});
-        QVERIFY2(storedCard.startsWith("sbx1:"), qPrintable(storedCard));
-        QVERIFY(storedCode.startsWith("sbx1:"));
+        QVERIFY2(storedCard.startsWith("sbx2:"), qPrintable(storedCard));
+        QVERIFY(storedCode.startsWith("sbx2:"));
         QVERIFY(!storedCard.contains("1234") && !storedCode.contains("737"));
         // The rest of the reservation is stored as before.
         QCOMPARE(db.Value("Select NameOnCard From Reservation Where ID = ?", {id}), QString("Ada Lovelace"));
@@ -125,8 +125,8 @@ private slots:
         QCOMPARE(loaded->SecurityCode(), SecurityCode);
 
         FrameManager->SaveReservation(*loaded);
-        QVERIFY(db.Value("Select CardNo From Reservation Where ID = ?", {id}).startsWith("sbx1:"));
-        QVERIFY(db.Value("Select SecurityCode From Reservation Where ID = ?", {id}).startsWith("sbx1:"));
+        QVERIFY(db.Value("Select CardNo From Reservation Where ID = ?", {id}).startsWith("sbx2:"));
+        QVERIFY(db.Value("Select SecurityCode From Reservation Where ID = ?", {id}).startsWith("sbx2:"));
         QCOMPARE(LoadReservation(id)->CardNo(), CardNo);
     }
 
@@ -145,23 +145,94 @@ private slots:
         QCOMPARE(loaded->FirstName(), QString("Ada"));
         QCOMPARE(loaded->NameOnCard(), QString("Ada Lovelace"));
 
-        // Saved again without the key (a new one is made for new values), the sealed values stay
-        // as they were, so they open again once the old key file is back.
+        // Saved again without the key, the sealed values stay as they were, so they open again
+        // once the old key file is back.
         loaded->SetPhone("555");
         FrameManager->SaveReservation(*loaded);
         QCOMPARE(db.Value("Select CardNo From Reservation Where ID = ?", {id}), sealed);
         QCOMPARE(db.Value("Select Phone From Reservation Where ID = ?", {id}), QString("555"));
-        const QString other = SaveReservationWithCard("5500 0000 0000 0004", "123");
-        QVERIFY(TCardDataCipher::IsSealed(LoadReservation(id)->CardNo()));
-        QCOMPARE(LoadReservation(other)->CardNo(), QString("5500 0000 0000 0004"));
+        // A new card is refused rather than sealed with a new key, which would split the card
+        // data: nothing of that reservation is written, and no key file is made.
+        QString refusal;
+        try {
+            SaveReservationWithCard("5500 0000 0000 0004", "123");
+        } catch (const EAppError& e) {
+            refusal = e.Message();
+        }
+        QVERIFY2(refusal.contains(KeyFile(db) + " is missing"), qPrintable(refusal));
+        QCOMPARE(db.Count("Reservation"), 1);
+        QVERIFY(!QFile::exists(KeyFile(db)));
+        loaded->SetCardNo("5500 0000 0000 0004");
+        QVERIFY_THROWS_EXCEPTION(EAppError, FrameManager->SaveReservation(*loaded));
+        QCOMPARE(db.Value("Select CardNo From Reservation Where ID = ?", {id}), sealed);
 
-        QVERIFY(QFile::remove(KeyFile(db)));
         QFile file(KeyFile(db));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(key);
         file.close();
         QCOMPARE(LoadReservation(id)->CardNo(), CardNo);
         QCOMPARE(LoadReservation(id)->Phone(), QString("555"));
+        // With its key back, new cards are sealed with the same key.
+        const QString other = SaveReservationWithCard("5500 0000 0000 0004", "123");
+        QCOMPARE(LoadReservation(other)->CardNo(), QString("5500 0000 0000 0004"));
+        QCOMPARE(FileBytes(KeyFile(db)), key);
+    }
+
+    // Another key file in place of the right one is told apart from a missing one by the key's
+    // fingerprint in every sealed value, and seals nothing.
+    void aWrongKeyFileIsNamedAndSealsNothing()
+    {
+        TTestDatabase db;
+        const QString id = SaveReservationWithCard();
+        const QString sealed = db.Value("Select CardNo From Reservation Where ID = ?", {id});
+        QVERIFY(QFile::remove(KeyFile(db)));
+        QFile file(KeyFile(db));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(32, 'k'));
+        file.close();
+        QCOMPARE(LoadReservation(id)->CardNo(), sealed);
+        QString refusal;
+        try {
+            SaveReservationWithCard("5500 0000 0000 0004", "123");
+        } catch (const EAppError& e) {
+            refusal = e.Message();
+        }
+        QVERIFY2(refusal.contains(KeyFile(db) + " is not the key"), qPrintable(refusal));
+        QCOMPARE(db.Count("Reservation"), 1);
+    }
+
+    // Values sealed by earlier versions carry no fingerprint: their key is told by opening one.
+    void aKeyIsCheckedAgainstValuesWithoutFingerprint()
+    {
+        TTestDatabase db;
+        const QString id = SaveReservationWithCard();
+        const QString sealed = db.Value("Select CardNo From Reservation Where ID = ?", {id});
+        // "sbx2:" + 16 digits + ":" is what the fingerprint adds to the older form.
+        db.Exec("Update Reservation Set CardNo = ?, SecurityCode = '' Where ID = ?",
+                {"sbx1:" + sealed.mid(22), id});
+        QCOMPARE(LoadReservation(id)->CardNo(), CardNo);
+        SaveReservationWithCard("5500 0000 0000 0004", "123");
+        QCOMPARE(db.Count("Reservation"), 2);
+        QVERIFY(QFile::remove(KeyFile(db)));
+        QFile file(KeyFile(db));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(32, 'k'));
+        file.close();
+        db.Exec("Update Reservation Set CardNo = '', SecurityCode = '' Where ID <> ?", {id});
+        QVERIFY_THROWS_EXCEPTION(EAppError, SaveReservationWithCard("4000 0000 0000 0002", "999"));
+        QCOMPARE(db.Count("Reservation"), 2);
+    }
+
+    void aKeyFileReadableByOthersIsNarrowedWhenRead()
+    {
+        TTestDatabase db;
+        const QString id = SaveReservationWithCard();
+        QVERIFY(QFile::setPermissions(KeyFile(db), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                       QFile::ReadOther));
+        QCOMPARE(LoadReservation(id)->CardNo(), CardNo);
+        const QFile::Permissions others =
+            QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+        QCOMPARE(QFile::permissions(KeyFile(db)) & others, QFile::Permissions());
     }
 
     void aBackupWithoutTheKeyGivesUpNoCardData()

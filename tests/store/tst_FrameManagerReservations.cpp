@@ -4,13 +4,13 @@
 #include "store/StoreTestHelpers.h"
 
 #include "core/AppErrors.h"
+#include "core/SqlDialect.h"
 #include "store/FrameManagerClasses.h"
 #include "store/ReportDSClasses.h"
 #include "store/ReservationDSClasses.h"
 #include "store/ReservationRoomGuestDSClasses.h"
 #include "store/RoomDSClasses.h"
 #include "store/RoomSearchDSClasses.h"
-#include "core/SqlDialect.h"
 
 #include <QTest>
 
@@ -81,6 +81,8 @@ private slots:
         TRoom b;
         b.SetID("{B}");
         b.SetName("102");
+        db.Insert("Room", {{"ID", "{A}"}, {"Name", "101"}});
+        db.Insert("Room", {{"ID", "{B}"}, {"Name", "102"}});
         const TTestBooking booking = SaveTestBooking({a, b}, QDate(2030, 5, 1), QDate(2030, 5, 4), status);
         QCOMPARE(OccupiedNights(booking.ID), nights);
         QCOMPARE(db.Count("ReservationRoomGuest", "ReservationID = ?", {booking.ID}), 2);
@@ -91,6 +93,7 @@ private slots:
         TTestDatabase db;
         const TRoom room = SaveTestRoom("101");
         TReservation reservation;
+        reservation.SetCode("T0001");
         reservation.SetStatus(1);
         reservation.SetCheckInDate("2030-05-01");
         reservation.SetCheckOutDate("2030-05-03");
@@ -199,6 +202,7 @@ private slots:
     {
         TTestDatabase db;
         TReservation r;
+        r.SetCode("T0001");
         r.SetCheckInDate("2030-13-01");
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, FrameManager->SaveReservation(r));
         QCOMPARE(db.Count("Reservation"), 0);
@@ -264,6 +268,7 @@ private slots:
         TReservationList stored;
         FrameManager->LoadReservations(stored, Day(QDate(2030, 4, 28)), Day(QDate(2030, 4, 28)));
         TReservation reservation;
+        reservation.SetCode("T0001");
         reservation.Assign(*stored.Items(0));
         if (operation == "new") {
             // The same rooms a month later: the stored booking holds the original nights.
@@ -336,6 +341,8 @@ private slots:
         const QString before = TablesFingerprint(db);
 
         TReservation reservation;
+
+        reservation.SetCode("T0001");
         if (operation != "new")
             reservation.SetID(booking.ID);
         reservation.SetStatus(1);
@@ -366,6 +373,7 @@ private slots:
     {
         TTestDatabase db;
         TReservation reservation;
+        reservation.SetCode("T0001");
         TReservationRoomGuestList noLines;
         FrameManager->SaveReservationWithRoomGuests(reservation, noLines);
         QCOMPARE(db.Count("Reservation"), 1);
@@ -433,6 +441,7 @@ private slots:
         TReservationList stored;
         FrameManager->LoadReservations(stored, Day(QDate(2030, 4, 28)), Day(QDate(2030, 4, 28)));
         TReservation reservation;
+        reservation.SetCode("T0001");
         reservation.Assign(*stored.Items(0));
         reservation.SetCheckOutDate("2030-05-05");
         TReservationRoomGuestList lines;
@@ -719,6 +728,8 @@ private slots:
         FrameManager->DeleteReservation(gone.ID);
 
         TReservation reservation;
+
+        reservation.SetCode("T0001");
         QVERIFY(FrameManager->LoadReservation(reservation, live.ID));
         QCOMPARE(reservation.ID(), live.ID);
         QCOMPARE(reservation.Status(), 2);
