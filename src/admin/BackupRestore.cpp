@@ -183,6 +183,10 @@ bool TBackupRestore::AcceptBackup(TDatabaseFileState state)
         Tell(QStringLiteral("RestoreDBDamaged"),
              QStringLiteral("Failed to restore: the file is damaged; it does not pass the database check."));
         break;
+    case TDatabaseFileState::Newer:
+        Tell(QStringLiteral("RestoreDBNewer"),
+             QStringLiteral("Failed to restore: the backup was made by a newer version of the program."));
+        break;
     case TDatabaseFileState::TooSlow:
         Tell(QStringLiteral("RestoreDBTooSlow"),
              QStringLiteral("Failed to restore: reading the file took too long. Copy it to this computer "

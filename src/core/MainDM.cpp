@@ -424,6 +424,9 @@ QString TMainDataModule::ConnectErrorText(const QSqlError& error) const
     if (!IsServerDatabase())
         return raw;
     const QString server = ServerName();
+    // A session the server ended while it was being set up, or one gone without a word.
+    if (TSqlDialect::IsConnectionLost(error) || error.text().trimmed().isEmpty())
+        return FLostBetweenTransactionsMessage.arg(server);
     static const QRegularExpression missingDatabase(QStringLiteral("database \"([^\"]*)\" does not exist"));
     const QRegularExpressionMatch missing = missingDatabase.match(raw);
     if (missing.hasMatch())
@@ -456,7 +459,7 @@ bool TMainDataModule::OpenDatabase(QString& error)
     QSqlQuery setup(db);
     for (const QString& statement : TSqlDialect::SessionSetup()) {
         if (!setup.exec(statement)) {
-            error = RawErrorText(setup.lastError());
+            error = ConnectErrorText(setup.lastError());
             setup = QSqlQuery();
             db.close();
             return false;

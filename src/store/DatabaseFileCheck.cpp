@@ -165,6 +165,8 @@ QString DatabaseFileStateText(TDatabaseFileState state, const QString& path)
         return QStringLiteral("The database file %1 is locked by another program.").arg(path);
     case TDatabaseFileState::TooSlow:
         return QStringLiteral("Reading the database file %1 took too long.").arg(path);
+    case TDatabaseFileState::Newer:
+        return QStringLiteral("The database file %1 was made by a newer version of the program.").arg(path);
     }
     return QString();
 }

@@ -12,6 +12,7 @@ enum class TDatabaseFileState {
     Damaged,      // a database whose pages fail the integrity check or cannot be read
     Locked,       // another program holds the file locked, so it cannot be read now
     TooSlow,      // reading it took longer than the time limit
+    Newer,        // a database of a newer version of the program
 };
 
 // How long examining or reading a file from outside may take.

@@ -3,6 +3,7 @@
 #include "core/AppErrors.h"
 #include "core/SqlDialect.h"
 #include "store/DatabaseSetup.h"
+#include "store/SchemaSteps.h"
 #include "store/SqliteDeadline.h"
 
 #include <QFile>
@@ -91,6 +92,27 @@ int CopyTable(QSqlQuery& query, const QString& table)
     return copied;
 }
 
+// The program's tables whose rows are data: every table of its schema but the record of the
+// schema's own version, which belongs to the database being built.
+QStringList DataTables()
+{
+    QStringList tables = SchemaTables() + SchemaStepTables();
+    tables.removeAll(QStringLiteral("SchemaVersion"));
+    return tables;
+}
+
+// The version of the backup's schema; the first when it records none.
+int BackupSchemaVersion(QSqlQuery& query)
+{
+    Run(query,
+        QStringLiteral("SELECT 1 FROM backup.sqlite_master WHERE name = 'SchemaVersion' COLLATE NOCASE "
+                       "AND type = 'table'"));
+    if (!query.next())
+        return FirstSchemaVersion;
+    Run(query, QStringLiteral("SELECT max(Version) FROM backup.SchemaVersion"));
+    return query.next() && !query.value(0).isNull() ? query.value(0).toInt() : FirstSchemaVersion;
+}
+
 } // namespace
 
 TDatabaseRestore::TDatabaseRestore(const QString& backupFile, const QString& dataFolder, int timeLimitMs)
@@ -158,6 +180,7 @@ TDatabaseFileState TDatabaseRestore::BuildRestoredDatabase()
     const QString connectionName = QStringLiteral("ostrakon-restore-") + QUuid::createUuid().toString();
     bool built = false;
     bool tooSlow = false;
+    bool newer = false;
     {
         QSqlDatabase db =
             QSqlDatabase::addDatabase(TSqlDialect::DriverName(TSqlEngine::SQLite), connectionName);
@@ -168,10 +191,18 @@ TDatabaseFileState TDatabaseRestore::BuildRestoredDatabase()
             try {
                 QSqlQuery query(db);
                 Run(query, QStringLiteral("ATTACH DATABASE ? AS backup"), {FileUri(FExaminedCopy, "ro")});
+                newer = BackupSchemaVersion(query) > LatestSchemaVersion();
+                if (newer)
+                    throw EAppError(QStringLiteral("The backup is of a newer version"));
                 if (!db.transaction())
                     throw EDatabaseError(db.lastError().text());
+                // The latest schema, as a new database has it: the first version's script, then
+                // every upgrade step, which also records the version.
                 CreateSchema(db, TSqlEngine::SQLite);
-                for (const QString& table : SchemaTables())
+                ApplySchemaSteps(
+                    FirstSchemaVersion, TSqlEngine::SQLite,
+                    [&query](const QString& sql, const QVariantList& values) { Run(query, sql, values); });
+                for (const QString& table : DataTables())
                     FRowCounts[table] = CopyTable(query, table);
                 if (!db.commit())
                     throw EDatabaseError(db.lastError().text());
@@ -185,7 +216,9 @@ TDatabaseFileState TDatabaseRestore::BuildRestoredDatabase()
         db.close();
     }
     QSqlDatabase::removeDatabase(connectionName);
-    TDatabaseFileState state = tooSlow ? TDatabaseFileState::TooSlow : TDatabaseFileState::Damaged;
+    TDatabaseFileState state = tooSlow ? TDatabaseFileState::TooSlow
+                               : newer ? TDatabaseFileState::Newer
+                                       : TDatabaseFileState::Damaged;
     if (built && !tooSlow)
         state = CheckDatabaseFile(target, static_cast<int>(qMax<qint64>(1, FDeadline.remainingTime())));
     if (state != TDatabaseFileState::Usable) {

@@ -246,8 +246,12 @@ private slots:
         QVERIFY(RunOn(backup, {"UPDATE SysUser SET Phone = 'restored'"}));
         QVERIFY(QFile::setPermissions(backup, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                                   QFile::ReadOther | QFile::WriteOther));
-        QVERIFY(QFile(backup).setFileTime(QDateTime(QDate(2024, 2, 29), QTime(18, 30)),
-                                          QFileDevice::FileModificationTime));
+        {
+            QFile file(backup);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime(QDate(2024, 2, 29), QTime(18, 30)),
+                                     QFileDevice::FileModificationTime));
+        }
         db.Exec(QStringLiteral("UPDATE SysUser SET Phone = 'current'"));
         TScriptedUi ui;
         ui.FileNames = {backup};

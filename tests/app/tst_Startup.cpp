@@ -227,8 +227,9 @@ private slots:
         }
     }
 
-    // A server that cannot serve the program: the first line as always, the server's own words
-    // under it when the connection itself failed, and exit code 1.
+    // A server that cannot serve the program: the first line as always, under it what the server
+    // said in words a receptionist can act on (naming the server and the database), and exit
+    // code 1.
     void unusableServerDatabaseEndsWithItsMessage_data()
     {
         QTest::addColumn<QString>("database");
@@ -257,7 +258,10 @@ private slots:
         QString output;
         if (database == QLatin1String("missing")) {
             QVERIFY2(WaitForErrorOutput(
-                         *program, QStringLiteral("database \"%1\" does not exist").arg(missing), &output),
+                         *program,
+                         QStringLiteral("The database server on this computer has no database named \"%1\".")
+                             .arg(missing),
+                         &output),
                      qPrintable(output));
             QVERIFY2(output.contains(QStringLiteral("database error\n\n")), qPrintable(output));
         } else {

@@ -220,7 +220,12 @@ private slots:
                     SaveBigBooking(rooms, QDate(2031, 1, 1).addDays(i * (nights + 1)), nights, marker);
                     reported = true;
                 } catch (const EConnectionLost& e) {
-                    QCOMPARE(e.Message(), LostDuringSave);
+                    // Cut within the save's transaction, or while it still read its checks.
+                    const QString betweenTransactions =
+                        QStringLiteral("The connection to the database server %1 was lost.")
+                            .arg(MainDataModule->ServerName());
+                    QVERIFY2(e.Message() == LostDuringSave || e.Message().startsWith(betweenTransactions),
+                             qPrintable(e.Message()));
                     ++lost;
                 }
             }

@@ -92,6 +92,8 @@ private slots:
                            "ALTER TABLE Room ADD COLUMN Secret TEXT DEFAULT 'hidden'"}
             << QString();
         QTest::newRow("a dropped index") << QStringList{"DROP INDEX OccupationOncePerNight"} << QString();
+        // A backup of the first schema version comes back at the latest one.
+        QTest::newRow("a first version's backup") << QStringList{"DROP TABLE SchemaVersion"} << QString();
     }
 
     void onlyTheDataOfATamperedBackupIsRestored()
@@ -150,6 +152,9 @@ private slots:
             << 60000 << "ALTER TABLE SysUser RENAME TO Staff; CREATE VIEW SysUser AS SELECT * FROM Staff"
             << int(TDatabaseFileState::NoLiveUser);
         QTest::newRow("out of time") << 0 << "SELECT 1" << int(TDatabaseFileState::TooSlow);
+        QTest::newRow("a newer version's backup")
+            << 60000 << "INSERT INTO SchemaVersion (Version, Applied) VALUES (9999, '2040-01-01 00:00:00')"
+            << int(TDatabaseFileState::Newer);
     }
 
     void aRefusedOrUnfinishedRestoreLeavesNoFile()
