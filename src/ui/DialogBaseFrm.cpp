@@ -59,8 +59,9 @@ void TDialogBaseForm::showEvent(QShowEvent* event)
 {
     FixSize();
     PlaceWindow();
-    ShowTextsFromTheirStart();
+    // Limited first: setting a box's limit puts its cursor at the end of its text.
     LimitTextBoxLengths(this);
+    ShowTextsFromTheirStart();
     QDialog::showEvent(event);
 }
 
