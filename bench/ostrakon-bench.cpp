@@ -1,10 +1,12 @@
 // ostrakon-bench: prints timings of the data manager's heavy operations on large fixtures, each
 // beside the straightforward form of the same work measured in the same run:
-//   1. LoadRoomSearch over 366 nights of 200 rooms booked for a year at about 60 %, against one
-//      occupation statement per night and against a bare forward-only read of the rows of its
-//      statement (the floor of anything read through Qt SQL); then the room search center on
-//      that chart, offscreen: the first search painted once, the same search again with its
-//      columns reused, and one screen painted after a scroll;
+//   1. LoadRoomSearch over 366 nights of 200 rooms booked for a year at about 60 %, in a database
+//      that also holds 100,000 other reservations, against one occupation statement per night,
+//      against a bare forward-only read of the occupation rows of the range (room, night, guest:
+//      the floor of anything read through Qt SQL) and against the engine's own scan of them; then
+//      the room search center on that chart, offscreen: the first search painted, the same search
+//      again when nothing changed, the chart after a save on this desk, and one screen painted
+//      after a scroll;
 //   2. saving a reservation with 10 lines over 30 nights (300 occupation rows) in one
 //      transaction, against the same statements each committed on its own;
 //   3. LoadReservations of a year holding 100,000 reservations, against stepping through the raw
@@ -21,6 +23,7 @@
 #include "core/AppErrors.h"
 #include "core/ConfigManagerClasses.h"
 #include "core/MainDM.h"
+#include "core/SqlDialect.h"
 #include "reservations/ReservationEditFrm.h"
 #include "reservations/ReservationSectionFrm.h"
 #include "roomsearch/RoomSearchSectionFrm.h"
@@ -32,7 +35,6 @@
 #include "store/ReservationDSClasses.h"
 #include "store/ReservationRoomGuestDSClasses.h"
 #include "store/RoomSearchDSClasses.h"
-#include "core/SqlDialect.h"
 #include "ui/widgets/DateEdit.h"
 #include "ui/widgets/GridColumn.h"
 #include "ui/widgets/GridTable.h"
@@ -65,6 +67,9 @@ const QDate LastDay(2031, 12, 31);
 // The program's globals on a new database in a folder of its own.
 // The engine the data manager's parts run on now: SQLite, then PostgreSQL when a server answers.
 TSqlEngine Engine = TSqlEngine::SQLite;
+
+const int YearOfReservations = 100000;
+void FillYearOfReservations(TDemoHotel& hotel, int count);
 
 class TBenchDatabase {
 public:
@@ -192,24 +197,41 @@ bool SameChart(const TRoomSearchList& a, const TRoomSearchList& b)
     return true;
 }
 
-// The rows of the chart's own statement, each value read, and nothing made of them.
+// The occupation rows of the chart's range as the plainest reading gets them: the room, the night
+// and the guest of each row through a forward-only Qt query, each value read, nothing made of
+// them. Anything read through Qt SQL costs at least this.
 int ReadOccupationRaw(const QDate& first, const QDate& last)
 {
     QSqlQuery query(MainDataModule->Database());
     query.setForwardOnly(true);
-    query.prepare(RoomSearchStatement());
-    for (const QVariant& value : RoomSearchValues(Day(first), Day(last)))
-        query.addBindValue(value);
+    query.prepare(QStringLiteral("Select RoomID, BookTime, GuestName From RoomOccupation "
+                                 "Where IsDelete = 0 And BookTime >= ? And BookTime <= ? "));
+    query.addBindValue(TSqlDialect::DayValue(Day(first)));
+    query.addBindValue(TSqlDialect::DayValue(Day(last)));
     if (!query.exec())
         throw EDatabaseError(query.lastError().text());
-    const int columns = query.record().count();
     int rows = 0;
     while (query.next()) {
-        for (int c = 0; c < columns; ++c)
+        for (int c = 0; c < 3; ++c)
             query.value(c);
         ++rows;
     }
     return rows;
+}
+
+// The engine's own scan of the same rows and values, with one row handed back: what the range
+// costs inside the database, without Qt.
+void ScanOccupationInEngine(const QDate& first, const QDate& last)
+{
+    QSqlQuery query(MainDataModule->Database());
+    query.setForwardOnly(true);
+    query.prepare(
+        QStringLiteral("Select Count(*), Max(RoomID), Max(BookTime), Max(GuestName) From RoomOccupation "
+                       "Where IsDelete = 0 And BookTime >= ? And BookTime <= ? "));
+    query.addBindValue(TSqlDialect::DayValue(Day(first)));
+    query.addBindValue(TSqlDialect::DayValue(Day(last)));
+    if (!query.exec() || !query.next())
+        throw EDatabaseError(query.lastError().text());
 }
 
 void Line(const QString& what, const TTiming& t, const QString& target)
@@ -219,7 +241,25 @@ void Line(const QString& what, const TTiming& t, const QString& target)
     Out.flush();
 }
 
-// The room search center over the chart from today: a search and one paint of the section.
+// Runs work timed, after an untimed preparation, several times; the median by elapsed time.
+TTiming MedianAfter(int runs, const std::function<void()>& prepare, const std::function<void()>& work)
+{
+    std::vector<TTiming> times;
+    for (int i = 0; i < runs; ++i) {
+        prepare();
+        QElapsedTimer timer;
+        timer.start();
+        const double cpu = ProcessCpuMs();
+        work();
+        times.push_back({timer.nsecsElapsed() / 1e6, ProcessCpuMs() - cpu});
+    }
+    std::sort(times.begin(), times.end(),
+              [](const TTiming& a, const TTiming& b) { return a.WallMs < b.WallMs; });
+    return times[times.size() / 2];
+}
+
+// The room search center over the chart from today: a search and one paint of the section; the
+// same search again; the chart after this desk saved a change of one booking; scrolling.
 void BenchRoomSearchScreen(const QDate& last)
 {
     TRoomSearchSectionForm section;
@@ -234,17 +274,39 @@ void BenchRoomSearchScreen(const QDate& last)
     const TTiming firstSearch{timer.nsecsElapsed() / 1e6, ProcessCpuMs() - cpu};
     Out << "  night columns: " << section.DayColumnCount() << ", rows: " << section.MainGrid->RowCount()
         << "\n";
-    Line("first search, painted", firstSearch, "< 150 ms");
-    Line("same search again, painted",
-         Median(5,
-                [&] {
-                    section.RefreshSection();
-                    section.grab();
-                }),
-         "< 100 ms");
+    Line("first search, painted", firstSearch, "< 60 ms");
+    QWidget* viewport = section.MainGrid->Table()->viewport();
+    Line("same search again, nothing changed", Median(9, [&] { section.RefreshSection(); }), "< 5 ms");
+
+    // A booking of the first room shown, its guest renamed and saved here as the editor's OK
+    // saves it; then the chart brought up to date and the grid painted.
+    const TRoomSearch& first = *section.Rooms().Items(0);
+    QString reservationID;
+    for (const TRoomSearchNight& night : first.Nights())
+        if (night.BookingCount == 1 && reservationID.isEmpty())
+            reservationID = night.ReservationID;
+    TReservation reservation;
+    FrameManager->LoadReservation(reservation, reservationID);
+    TReservationRoomGuestList lines;
+    FrameManager->LoadReservationRoomGuests(lines, reservationID);
+    int saves = 0;
+    const TTiming afterSave = MedianAfter(
+        7,
+        [&] {
+            for (int i = 0; i < lines.Count(); ++i)
+                lines.Items(i)->SetGuestName(QStringLiteral("Guest %1").arg(++saves));
+            FrameManager->SaveReservationWithRoomGuests(reservation, lines);
+        },
+        [&] {
+            section.RefreshSection();
+            viewport->grab();
+        });
+    const bool shown = section.Rooms().Items(0)->Days().contains(QStringLiteral("Guest %1").arg(saves));
+    Line("after a save here, the changed booking re-read and painted", afterSave, "< 20 ms");
+    Out << "  the chart shows the saved guest: " << (shown ? "yes" : "NO") << "\n";
+
     QScrollBar* across = section.MainGrid->Table()->horizontalScrollBar();
     QScrollBar* down = section.MainGrid->Table()->verticalScrollBar();
-    QWidget* viewport = section.MainGrid->Table()->viewport();
     viewport->grab();
     Line("one screen painted after a scroll across",
          Median(9,
@@ -268,20 +330,23 @@ void BenchRoomSearch()
     // The chart always starts today, so the bookings do too.
     const QDate first = QDate::currentDate();
     const QDate last = first.addDays(365);
-    Out << "Room search chart: 200 rooms, 366 nights\n";
+    Out << "Room search chart: 200 rooms, 366 nights, beside " << YearOfReservations
+        << " other reservations\n";
     TBenchDatabase db;
     TDemoHotel hotel;
     const QList<TRoom> rooms = BuildRooms(hotel, 200);
     QElapsedTimer fill;
     fill.start();
     const int reservations = hotel.FillBookings(rooms, first, last, first.addDays(180), 0.66, 14, 3);
+    // History: the chart must not slow as the other reservations grow.
+    FillYearOfReservations(hotel, YearOfReservations);
     TRoomSearchList chart;
     FrameManager->LoadRoomSearch(chart, Day(first), Day(last));
     int taken = 0;
     for (int i = 0; i < chart.Count(); ++i)
         for (const QString& night : chart.Items(i)->Days())
             taken += night.isEmpty() ? 0 : 1;
-    Out << "  fixture: " << reservations << " reservations, " << taken << " room-nights taken ("
+    Out << "  fixture: " << reservations << " reservations on the chart, " << taken << " room-nights taken ("
         << QString::number(100.0 * taken / (200 * 366), 'f', 0) << " %), built in "
         << QString::number(fill.elapsed() / 1000.0, 'f', 1) << " s\n";
 
@@ -291,14 +356,18 @@ void BenchRoomSearch()
 
     const TTiming fast = Median(7, [&] { FrameManager->LoadRoomSearch(chart, Day(first), Day(last)); });
     const TTiming slow = Median(3, [&] { LoadRoomSearchPerNight(reference, Day(first), Day(last)); });
-    Report("LoadRoomSearch, one statement", fast, "one statement per night", slow, "< 50 ms, >= 10x");
+    Report("LoadRoomSearch", fast, "one statement per night", slow, "< 50 ms");
     int rawRows = 0;
     const TTiming raw = Median(7, [&] { rawRows = ReadOccupationRaw(first, last); });
-    Note(QStringLiteral("bare forward-only read of the chart's rows"), raw);
-    Out << "  bare forward-only read of the same " << rawRows << " rows: " << Ms(raw) << "\n"
+    const TTiming scan = Median(7, [&] { ScanOccupationInEngine(first, last); });
+    Note(QStringLiteral("bare read of the occupation rows (RoomID, BookTime, GuestName)"), raw);
+    Note(QStringLiteral("the engine's own scan of those rows"), scan);
+    Out << "  bare forward-only read of the " << rawRows
+        << " occupation rows (RoomID, BookTime, GuestName): " << Ms(raw) << "\n"
+        << "  the engine's own scan of those rows (one row back): " << Ms(scan) << "\n"
         << "  LoadRoomSearch takes " << QString::number(fast.WallMs / raw.WallMs, 'f', 2)
-        << "x its time elapsed, " << QString::number(fast.CpuMs / raw.CpuMs, 'f', 2)
-        << "x processor   (target <= 2x)\n";
+        << "x the bare read elapsed, " << QString::number(fast.CpuMs / raw.CpuMs, 'f', 2)
+        << "x processor   (target <= 1.5x)\n";
     BenchRoomSearchScreen(last);
 }
 
@@ -408,8 +477,6 @@ void FillYearOfReservations(TDemoHotel& hotel, int count)
     }
     transaction.Commit();
 }
-
-const int YearOfReservations = 100000;
 
 void BenchLoadReservations()
 {

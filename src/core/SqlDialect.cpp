@@ -211,6 +211,20 @@ TSqlDialect::TColumnTypes TSqlDialect::ColumnTypes(TSqlEngine engine)
             QStringLiteral("TEXT"), QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT")};
 }
 
+QString TSqlDialect::ChangeNotification()
+{
+    if (CurrentEngine == TSqlEngine::PostgreSQL)
+        return QStringLiteral("SELECT pg_notify(?, ?)");
+    return QString();
+}
+
+QString TSqlDialect::DataVersion()
+{
+    if (CurrentEngine == TSqlEngine::PostgreSQL)
+        return QString();
+    return QStringLiteral("PRAGMA data_version");
+}
+
 QString TSqlDialect::StoredOrder()
 {
     if (CurrentEngine == TSqlEngine::PostgreSQL)

@@ -90,6 +90,13 @@ public:
         QString AutoKey;  // a whole-number key that fills itself, in the order rows are added
     };
     static TColumnTypes ColumnTypes(TSqlEngine engine);
+    // Telling the other desks that something changed: the statement that sends the channel's
+    // message (two bound values, channel and text) as part of the running transaction, so it
+    // reaches them only if that commits; empty where the engine has no messages (SQLite).
+    static QString ChangeNotification();
+    // A query whose one value moves on whenever another connection committed a change; empty
+    // where the engine has none (PostgreSQL, which sends messages instead).
+    static QString DataVersion();
 
     // A column name that is also an SQL word (Count, Password), quoted for use in a statement.
     static QString QuoteIdentifier(const QString& name);

@@ -8,6 +8,7 @@
 #include "core/HashStrDSClasses.h"
 #include "core/MainDM.h"
 #include "core/SqlDialect.h"
+#include "store/ChangeFeed.h"
 #include "store/DatabaseFileCheck.h"
 #include "store/FrameManagerSql.h"
 #include "store/SysUserDSClasses.h"
@@ -23,7 +24,8 @@ TFrameManager* FrameManager = nullptr;
 // --- construction and statement runners ---------------------------------------------------
 
 TFrameManager::TFrameManager()
-    : FCurrentUser(std::make_unique<TSysUser>()), FCaptions(std::make_unique<THashTable>())
+    : FCurrentUser(std::make_unique<TSysUser>()), FCaptions(std::make_unique<THashTable>()),
+      FChanges(std::make_unique<TChangeFeed>(*this))
 {
     MainDataModule->Connect();
     try {
@@ -40,6 +42,7 @@ TFrameManager::TFrameManager()
         LoadCaptions();
         UpgradeSchema();
         EnsureOccupationIndex();
+        FChanges->Attach();
     } catch (...) {
         MainDataModule->Disconnect();
         throw;
@@ -90,6 +93,7 @@ TFrameManager::~TFrameManager()
     FCurrentUser.reset();
     FUsers.reset();
     FCaptions.reset();
+    FChanges.reset();
     MainDataModule->Disconnect();
 }
 

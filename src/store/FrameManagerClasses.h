@@ -2,8 +2,10 @@
 
 #include "core/DateUtils.h"
 
+#include <QSet>
 #include <QString>
 #include <QVariant>
+#include <QVector>
 #include <memory>
 
 class TDataSet;
@@ -23,6 +25,7 @@ class TReservationRoomGuest;
 class TReservationRoomGuestList;
 class TRoomSearchList;
 class TReportList;
+class TChangeFeed;
 
 // The data manager: every statement the program sends to the database is one of its operations,
 // and every row read comes back as a record. Errors are EAppError/EDatabaseError exceptions.
@@ -85,6 +88,11 @@ public:
     void LoadRooms(TRoomList& list, const QString& filter, const QString& reservationID, TDateTime checkIn,
                    TDateTime checkOut, const TReservationRoomGuestList* lines);
     void LoadRoomSearch(TRoomSearchList& list, TDateTime startDate, TDateTime endDate);
+    // Reads again, over the list's nights from startDate, only the rows of the rooms a
+    // reservation held there before (as the list shows) or holds now; returns the indexes of the
+    // rows that changed.
+    QVector<int> ReloadRoomSearchReservations(TRoomSearchList& list, TDateTime startDate,
+                                              const QSet<QString>& reservationIDs);
     void LoadLeadTimeReport(TReportList& list, const QString& dateColumn, TDateTime fromDate,
                             TDateTime toDate);
     int NextNameCount(const QString& name);
@@ -94,6 +102,8 @@ public:
     // A database on a PostgreSQL server is upgraded at start only when allowed (the program's
     // --upgrade-database), as its backup is pg_dump's job, run by whoever looks after the server.
     static void SetServerSchemaUpgradeAllowed(bool allowed);
+    // The changes of the database as this desk learns them (its own saves and other desks').
+    TChangeFeed& Changes() const { return *FChanges; }
 
     // Captions.
     void LoadCaptions();
@@ -134,12 +144,7 @@ private:
     std::unique_ptr<TSysUser> FCurrentUser;
     std::unique_ptr<TSysUserList> FUsers;
     std::unique_ptr<THashTable> FCaptions;
+    std::unique_ptr<TChangeFeed> FChanges;
 };
 
 extern TFrameManager* FrameManager;
-
-// The room search statement: the occupation of a range of nights, each row a room's night with
-// its guest and reservation, and once each the reservations of those nights with their status,
-// code and stay. RoomSearchValues are the values it is run with.
-QString RoomSearchStatement();
-QVariantList RoomSearchValues(TDateTime firstNight, TDateTime lastNight);

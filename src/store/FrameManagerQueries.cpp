@@ -15,6 +15,7 @@
 
 #include <QHash>
 #include <QPair>
+#include <QSet>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -40,105 +41,170 @@ void JoinSharedNight(TRoomSearch& row, int night, TSharedNight& guests)
     row.Nights()[night].ReservationID = guests.first().second;
 }
 
-// Gives every booked night its reservation's status and keeps the reservations met on the chart.
-// A room's consecutive nights mostly belong to one reservation, which is then looked up once.
-void ResolveReservations(TRoomSearchList& list, const QHash<QString, TRoomSearchReservation>& read)
+// Puts one booked night into its room's row with the booking's reservation; a night already
+// booked becomes a double booking, which shows every guest (Finish).
+class TNightFiller {
+public:
+    explicit TNightFiller(TRoomSearchList& list) : FList(list) {}
+
+    void Book(int room, int night, const QString& guest, const QString& reservationID)
+    {
+        TRoomSearch& row = *FList.Items(room);
+        TRoomSearchNight& booking = row.Nights()[night];
+        if (booking.BookingCount++ == 0) {
+            row.Days()[night] = guest;
+            booking.ReservationID = reservationID;
+            return;
+        }
+        TSharedNight& guests = FShared[{room, night}];
+        if (guests.isEmpty())
+            guests.append({row.Days()[night], booking.ReservationID});
+        guests.append({guest, reservationID});
+    }
+
+    void Finish()
+    {
+        for (auto shared = FShared.begin(); shared != FShared.end(); ++shared)
+            JoinSharedNight(*FList.Items(shared.key().first), shared.key().second, shared.value());
+    }
+
+private:
+    TRoomSearchList& FList;
+    QHash<QPair<int, int>, TSharedNight> FShared;
+};
+
+// A room's nights under one guest of one reservation, as the occupation rows name them.
+struct TStay {
+    int Room = -1;
+    QString ReservationID;
+    QString Guest;
+};
+
+QString RoomCondition(int rooms)
 {
+    if (rooms <= 0)
+        return QString();
+    return QStringLiteral("And RoomID In (%1) ")
+        .arg(QStringList(rooms, QStringLiteral("?")).join(QStringLiteral(", ")));
+}
+
+// Reads the code, stay and status of the reservations met on the chart, by their keys, a batch
+// of them per statement; a reservation that is gone keeps no code or stay and status -1.
+void ReadReservations(TFrameManager& manager, TRoomSearchList& list, const QStringList& ids)
+{
+    const int batch = 500;
     QHash<QString, TRoomSearchReservation>& met = list.Reservations();
-    for (int i = 0; i < list.Count(); ++i) {
+    for (const QString& id : ids)
+        met.insert(id, TRoomSearchReservation());
+    for (int from = 0; from < ids.size(); from += batch) {
+        const int count = std::min<int>(batch, ids.size() - from);
+        QVariantList values;
+        values.reserve(count);
+        for (int i = from; i < from + count; ++i)
+            values << TextValue(ids.at(i));
+        manager.Query(QStringLiteral("Select ID, Code, Status, CheckInDate, CheckOutDate From Reservation "
+                                     "Where ID In (%1) ")
+                          .arg(QStringList(count, QStringLiteral("?")).join(QStringLiteral(", "))),
+                      values);
+        TDataSet& rows = manager.MainQuery();
+        for (rows.First(); !rows.Eof(); rows.Next()) {
+            const auto known = met.find(rows.AsString(0));
+            if (known != met.end())
+                *known = {rows.AsString(1), rows.AsDateText(3), rows.AsDateText(4), rows.AsInteger(2)};
+        }
+    }
+}
+
+// Gives every booked night its reservation's status. A room's consecutive nights mostly belong to
+// one reservation, which is then looked up once.
+void ResolveStatuses(TRoomSearchList& list, const QVector<int>& rooms)
+{
+    const QHash<QString, TRoomSearchReservation>& met = list.Reservations();
+    for (int room : rooms) {
         const TRoomSearchNight* previous = nullptr;
-        for (TRoomSearchNight& night : list.Items(i)->Nights()) {
+        for (TRoomSearchNight& night : list.Items(room)->Nights()) {
             if (night.BookingCount == 0)
                 continue;
-            if (previous && previous->ReservationID == night.ReservationID) {
-                night.ReservationID = previous->ReservationID;
-                night.Status = previous->Status;
-            } else {
-                auto known = met.constFind(night.ReservationID);
-                if (known == met.constEnd()) {
-                    // A night whose reservation is gone has no status, and no code or stay.
-                    const auto stored = read.constFind(night.ReservationID);
-                    known = met.insert(night.ReservationID,
-                                       stored == read.constEnd() ? TRoomSearchReservation() : *stored);
-                }
-                // The key shares its characters with every night of the reservation.
-                night.ReservationID = known.key();
-                night.Status = known->Status;
-            }
+            night.Status = previous && previous->ReservationID == night.ReservationID
+                               ? previous->Status
+                               : met.value(night.ReservationID).Status;
             previous = &night;
         }
     }
 }
 
-// A guest staying on shares the text of the night before: a year's chart then holds a name per
-// stay rather than per night, and clears that much faster.
-void SetGuestOfNight(TRoomSearch& row, int night, const QString& guest)
+// Reads the occupation of the range in one statement, a row per room and night, and puts each
+// guest into its room's entry for the night with the booking's reservation. Each row is read as
+// two values (its night, and its room, reservation and guest joined in one text), because every
+// value read through Qt costs more than the engine's scan of the row; the joined text repeats for
+// every night of a stay and is taken apart once per stay. Only nights stored at midnight count,
+// as an equality test per night would; rows of rooms not in the list (deleted rooms, an ID in
+// other letter case) are ignored. With onlyRooms, only those rooms' rows are read (and they must
+// be empty in the list before).
+void FillRoomSearchNights(TFrameManager& manager, TRoomSearchList& list, TDateTime firstNight, int nights,
+                          const QStringList& onlyRooms = {})
 {
-    QStringList& days = row.Days();
-    if (night > 0 && days.at(night - 1) == guest)
-        days[night] = days.at(night - 1);
-    else
-        days[night] = guest;
-}
-
-// Reads the occupation of every night of the range in one statement and puts each guest name
-// into its room's entry for the night, with the booking's reservation and status beside it. A
-// night matches only occupation stored at that day's midnight, as an equality test per night
-// would; rows of rooms not in the list (deleted rooms) are read and ignored, which costs less
-// than asking the store to leave them out. The rows come in no promised order, but mostly night
-// after night, so the night of the previous row is tried first.
-void FillRoomSearchNights(TFrameManager& manager, TRoomSearchList& list, TDateTime firstNight, int nights)
-{
-    enum { RowKind, Night, RoomOrCode, GuestName, ReservationID, Status, CheckOutDate };
     QHash<QString, int> nightByDay;
     nightByDay.reserve(nights);
     for (int night = 0; night < nights; ++night)
-        nightByDay.insert(FormatDateYMD(firstNight + night), night);
+        nightByDay.insert(TSqlDialect::DayValue(firstNight + night), night);
     // The first room with an ID takes that ID's occupation, as a scan from the start would.
     QHash<QString, int> roomByID;
     roomByID.reserve(list.Count());
     for (int i = list.Count() - 1; i >= 0; --i)
         roomByID.insert(list.Items(i)->ID(), i);
 
-    manager.Query(RoomSearchStatement(), RoomSearchValues(firstNight, firstNight + nights - 1));
+    QVariantList values{TSqlDialect::DayValue(firstNight), TSqlDialect::DayValue(firstNight + nights - 1)};
+    for (const QString& id : onlyRooms)
+        values << TextValue(id);
+    manager.Query(
+        QStringLiteral("Select BookTime, Coalesce(RoomID, '') || '|' || Coalesce(ReservationID, '') || "
+                       "'|' || Coalesce(GuestName, '') From RoomOccupation "
+                       "Where IsDelete = 0 And BookTime >= ? And BookTime <= ? ") +
+            RoomCondition(onlyRooms.size()),
+        values);
     TDataSet& rows = manager.MainQuery();
-    QHash<QString, TRoomSearchReservation> reservations;
-    QHash<QPair<int, int>, TSharedNight> sharedNights;
+    TNightFiller filler(list);
+    QHash<QString, TStay> stays;
+    QStringList reservationIDs;
+    QSet<QString> toRead;
+    QSet<int> bookedRooms;
     QString day;
     int night = -1;
     for (rows.First(); !rows.Eof(); rows.Next()) {
-        if (rows.AsInteger(RowKind) != 0) {
-            reservations.insert(rows.AsString(ReservationID),
-                                {rows.AsString(RoomOrCode), rows.AsDateText(Night),
-                                 rows.AsDateText(CheckOutDate), rows.AsInteger(Status)});
-            continue;
-        }
-        // A midnight reads as the day alone, whatever the engine keeps.
-        const QString rowDay = rows.AsDateText(Night);
+        const QString rowDay = rows.AsString(0);
         if (rowDay != day) {
             day = rowDay;
             night = nightByDay.value(day, -1);
         }
         if (night < 0)
             continue;
-        const auto room = roomByID.constFind(rows.AsString(RoomOrCode));
-        if (room == roomByID.constEnd())
-            continue;
-        TRoomSearch& row = *list.Items(*room);
-        TRoomSearchNight& booking = row.Nights()[night];
-        if (booking.BookingCount++ == 0) {
-            SetGuestOfNight(row, night, rows.AsString(GuestName));
-            booking.ReservationID = rows.AsString(ReservationID);
-            continue;
+        const QString joined = rows.AsString(1);
+        auto stay = stays.constFind(joined);
+        if (stay == stays.constEnd()) {
+            // IDs hold no '|'; the guest's name, last, may.
+            const int first = joined.indexOf(QLatin1Char('|'));
+            const int second = joined.indexOf(QLatin1Char('|'), first + 1);
+            TStay made;
+            made.Room = roomByID.value(joined.left(first), -1);
+            made.ReservationID = joined.mid(first + 1, second - first - 1);
+            made.Guest = joined.mid(second + 1);
+            if (made.Room >= 0 && !list.Reservations().contains(made.ReservationID) &&
+                !toRead.contains(made.ReservationID)) {
+                toRead.insert(made.ReservationID);
+                reservationIDs << made.ReservationID;
+            }
+            stay = stays.insert(joined, made);
         }
-        TSharedNight& guests = sharedNights[{*room, night}];
-        if (guests.isEmpty())
-            guests.append({row.Days()[night], booking.ReservationID});
-        guests.append({rows.AsString(GuestName), rows.AsString(ReservationID)});
+        if (stay->Room < 0)
+            continue;
+        filler.Book(stay->Room, night, stay->Guest, stay->ReservationID);
+        bookedRooms.insert(stay->Room);
     }
-    for (auto shared = sharedNights.begin(); shared != sharedNights.end(); ++shared)
-        JoinSharedNight(*list.Items(shared.key().first), shared.key().second, shared.value());
-    ResolveReservations(list, reservations);
+    rows.Close();
+    filler.Finish();
+    ReadReservations(manager, list, reservationIDs);
+    ResolveStatuses(list, QVector<int>(bookedRooms.begin(), bookedRooms.end()));
 }
 
 const QStringList& LeadTimeDateColumns()
@@ -150,32 +216,6 @@ const QStringList& LeadTimeDateColumns()
 }
 
 } // namespace
-
-QString RoomSearchStatement()
-{
-    // The reservations come in rows of their own, once each, rather than joined to every night:
-    // a year of a large hotel holds tens of thousands of nights but a few thousand reservations.
-    // Both parts have the same columns; the first says which kind of row it is.
-    return QStringLiteral(
-        "Select 0 As RowKind, RoomOccupation.BookTime, RoomOccupation.RoomID, "
-        "RoomOccupation.GuestName, RoomOccupation.ReservationID, Null As Status, Null As CheckOutDate "
-        "From RoomOccupation "
-        "Where RoomOccupation.IsDelete = 0 And RoomOccupation.BookTime >= ? "
-        "And RoomOccupation.BookTime <= ? "
-        "Union All "
-        "Select 1, Reservation.CheckInDate, Reservation.Code, Null, Reservation.ID, Reservation.Status, "
-        "Reservation.CheckOutDate "
-        "From Reservation Where Reservation.ID In (Select RoomOccupation.ReservationID "
-        "From RoomOccupation Where RoomOccupation.IsDelete = 0 And RoomOccupation.BookTime >= ? "
-        "And RoomOccupation.BookTime <= ?) ");
-}
-
-QVariantList RoomSearchValues(TDateTime firstNight, TDateTime lastNight)
-{
-    const QVariant first = TSqlDialect::DayValue(firstNight);
-    const QVariant last = TSqlDialect::DayValue(lastNight);
-    return {first, last, first, last};
-}
 
 // --- queries -------------------------------------------------------------------------------
 
@@ -229,6 +269,58 @@ void TFrameManager::LoadRoomSearch(TRoomSearchList& list, TDateTime startDate, T
         list.Add(room.release());
     }
     FillRoomSearchNights(*this, list, WholeDay(startDate), nights);
+}
+
+QVector<int> TFrameManager::ReloadRoomSearchReservations(TRoomSearchList& list, TDateTime startDate,
+                                                         const QSet<QString>& reservationIDs)
+{
+    if (list.Count() == 0 || reservationIDs.isEmpty())
+        return {};
+    const int nights = list.Items(0)->Days().size();
+    QHash<QString, int> roomByID;
+    for (int i = list.Count() - 1; i >= 0; --i)
+        roomByID.insert(list.Items(i)->ID(), i);
+    // The rooms the reservations held as the chart shows them, and those they hold now.
+    QSet<int> rooms;
+    for (int i = 0; i < list.Count(); ++i) {
+        for (const TRoomSearchNight& night : list.Items(i)->Nights()) {
+            if (night.BookingCount > 0 && reservationIDs.contains(night.ReservationID)) {
+                rooms.insert(i);
+                break;
+            }
+        }
+    }
+    QVariantList ids;
+    for (const QString& id : reservationIDs)
+        ids << TextValue(id);
+    Query(QStringLiteral(
+              "Select Distinct RoomID From RoomOccupation Where IsDelete = 0 And ReservationID In (%1) ")
+              .arg(QStringList(ids.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+          ids);
+    TDataSet& held = MainQuery();
+    for (held.First(); !held.Eof(); held.Next()) {
+        const auto room = roomByID.constFind(held.AsString(0));
+        if (room != roomByID.constEnd())
+            rooms.insert(*room);
+    }
+    held.Close();
+    if (rooms.isEmpty())
+        return {};
+
+    for (const QString& id : reservationIDs)
+        list.Reservations().remove(id);
+    QVector<int> changed(rooms.begin(), rooms.end());
+    std::sort(changed.begin(), changed.end());
+    QStringList roomIDs;
+    for (int i : changed) {
+        TRoomSearch& row = *list.Items(i);
+        row.Days().fill(QString(), nights);
+        row.Nights().fill(TRoomSearchNight(), nights);
+        roomIDs << row.ID();
+    }
+    if (nights > 0)
+        FillRoomSearchNights(*this, list, WholeDay(startDate), nights, roomIDs);
+    return changed;
 }
 
 void TFrameManager::LoadLeadTimeReport(TReportList& list, const QString& dateColumn, TDateTime fromDate,

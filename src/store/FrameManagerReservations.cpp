@@ -5,6 +5,7 @@
 #include "core/MainDM.h"
 #include "core/SqlDialect.h"
 #include "store/CardDataCipher.h"
+#include "store/ChangeFeed.h"
 #include "store/FrameManagerSql.h"
 #include "store/GUIDUtils.h"
 #include "store/RecordFields.h"
@@ -179,6 +180,7 @@ void TFrameManager::SaveReservation(TReservation& r)
                  DateTime("BookTime", r.BookTime()),
                  DateTime("UpdateTime", r.UpdateTime()),
                  Integer("IsDelete", r.IsDelete())});
+    FChanges->Announce(TChangeFeed::ReservationKind, r.ID());
     transaction.Commit();
     restore.Keep();
 }
@@ -230,6 +232,7 @@ void TFrameManager::DeleteReservation(const QString& id)
     TTransaction transaction(*MainDataModule);
     Execute(QStringLiteral("Update Reservation Set IsDelete = 1 Where ID = ? "), {TextValue(id)});
     Execute(QStringLiteral("Delete From RoomOccupation Where ReservationID = ? "), {TextValue(id)});
+    FChanges->Announce(TChangeFeed::ReservationKind, id);
     transaction.Commit();
 }
 
@@ -271,6 +274,7 @@ void TFrameManager::SaveReservationRoomGuests(TReservationRoomGuestList& lines, 
         if (reservation.Status() != CancelStatus)
             OccupyNightsOfLine(line, reservation.ID(), checkIn, checkOut);
     }
+    FChanges->Announce(TChangeFeed::ReservationKind, reservation.ID());
     transaction.Commit();
 }
 

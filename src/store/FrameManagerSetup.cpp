@@ -1,6 +1,8 @@
 // The data manager's setup data: room types, rooms and lookup items.
 #include "store/FrameManagerClasses.h"
 
+#include "store/ChangeFeed.h"
+
 #include "core/MainDM.h"
 #include "core/SqlDialect.h"
 #include "store/FrameManagerSql.h"
@@ -75,11 +77,13 @@ void TFrameManager::SaveRoom(TRoom& room)
                  Text("RoomSize", room.RoomSize()), Integer("Status", room.Status()),
                  Memo("Description", room.Description()), DateTime("UpdateTime", room.UpdateTime()),
                  Integer("IsDelete", room.IsDelete())});
+    FChanges->Announce(TChangeFeed::RoomKind, room.ID());
 }
 
 void TFrameManager::DeleteRoom(const QString& id)
 {
     Execute(QStringLiteral("Update Room Set IsDelete = 1 Where ID = ? "), {TextValue(id)});
+    FChanges->Announce(TChangeFeed::RoomKind, id);
 }
 
 void TFrameManager::LoadLookups(TLookupList& list, int lookupKind)

@@ -15,6 +15,12 @@ struct TRoomSearchNight {
     QString ReservationID;
     int Status = -1;
     int BookingCount = 0;
+    bool operator==(const TRoomSearchNight& other) const
+    {
+        return BookingCount == other.BookingCount && Status == other.Status &&
+               ReservationID == other.ReservationID;
+    }
+    bool operator!=(const TRoomSearchNight& other) const { return !(*this == other); }
 };
 
 // What the chart tells about a reservation besides its nights: its code, its stay and its
@@ -56,6 +62,12 @@ public:
     // The reservations met on the chart's nights, by ID.
     QHash<QString, TRoomSearchReservation>& Reservations() { return FReservations; }
     const QHash<QString, TRoomSearchReservation>& Reservations() const { return FReservations; }
+
+    // When fresh holds the same rooms in the same order with as many nights, takes over the rows
+    // that differ (their nights) and all of fresh's reservations, and returns true with the
+    // indexes of those rows; otherwise changes nothing and returns false. The list's observer
+    // hears nothing: the caller repaints the rows it is given.
+    bool TakeChangedRows(TRoomSearchList& fresh, QVector<int>& changed);
 
 private:
     QHash<QString, TRoomSearchReservation> FReservations;
