@@ -1,11 +1,14 @@
 #include "roomsearch/RoomSearchSectionFrm.h"
 
-#include "ui/ExportFrm.h"
+#include "core/AppErrors.h"
 #include "reservations/ReservationEditFrm.h"
+#include "store/ChangeFeed.h"
 #include "store/FrameManagerClasses.h"
 #include "store/GUIDUtils.h"
 #include "store/ReservationDSClasses.h"
 #include "store/ReservationRoomGuestDSClasses.h"
+#include "ui/DateRangeControls.h"
+#include "ui/ExportFrm.h"
 #include "ui/UiColors.h"
 #include "ui/UiUtils.h"
 #include "ui/widgets/DateEdit.h"
@@ -15,9 +18,13 @@
 #include "ui/widgets/PickCombo.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -56,6 +63,12 @@ TRoomSearchSectionForm::TRoomSearchSectionForm(QWidget* parent)
     ReservationAction = new QAction(this);
     ReservationAction->setObjectName(QStringLiteral("ReservationAction"));
     connect(ReservationAction, &QAction::triggered, this, &TRoomSearchSectionForm::ReservationActionExecute);
+    UndoMoveAction = new QAction(this);
+    UndoMoveAction->setObjectName(QStringLiteral("UndoMoveAction"));
+    UndoMoveAction->setShortcut(QKeySequence::Undo);
+    UndoMoveAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(UndoMoveAction);
+    connect(UndoMoveAction, &QAction::triggered, this, &TRoomSearchSectionForm::UndoMoveActionExecute);
     GridPopupMenu = new QMenu(this);
     GridPopupMenu->setObjectName(QStringLiteral("GridPopupMenu"));
     QAction* item = GridPopupMenu->addAction(QString());
@@ -87,9 +100,34 @@ void TRoomSearchSectionForm::BuildButtonPanel()
     ExportImage->setParent(ButtonPanel);
     connect(ExportImage, &TImageButton::clicked, this, &TRoomSearchSectionForm::ExportImageClick);
     layout->addWidget(btnAdd);
+    layout->addSpacing(16);
+    BuildLegend(layout);
     layout->addStretch(1);
     layout->addWidget(ExportImage);
     DataLayout->addWidget(ButtonPanel);
+}
+
+void TRoomSearchSectionForm::BuildLegend(QBoxLayout* layout)
+{
+    Legend = new QWidget(ButtonPanel);
+    Legend->setObjectName(QStringLiteral("Legend"));
+    auto* items = new QHBoxLayout(Legend);
+    items->setContentsMargins(0, 0, 0, 0);
+    items->setSpacing(10);
+    const auto addItem = [&](const QString& name, const QColor& colour) {
+        auto* swatch = new QLabel(Legend);
+        swatch->setFixedSize(14, 14);
+        swatch->setStyleSheet(QStringLiteral("background: %1; border: 1px solid #888;").arg(colour.name()));
+        auto* text = new QLabel(Legend);
+        text->setObjectName(name);
+        items->addWidget(swatch);
+        items->addWidget(text);
+    };
+    for (int status = 0; status <= 4; ++status)
+        addItem(QStringLiteral("lblLegend%1").arg(status), StatusColor(status));
+    addItem(QStringLiteral("lblLegendDouble"), DoubleBookingColor());
+    addItem(QStringLiteral("lblLegendToday"), TodayColor());
+    layout->addWidget(Legend);
 }
 
 void TRoomSearchSectionForm::InitSection()
@@ -101,6 +139,13 @@ void TRoomSearchSectionForm::InitSection()
     // Every preset starts today, so every search does.
     SetEditReadOnly(edtFrom, true);
     FBinding = std::make_unique<TBinding>(MainGrid);
+    if (FrameManager) {
+        FFeed = &FrameManager->Changes();
+        connect(FFeed, &TChangeFeed::Changed, this, [this] {
+            if (isVisible())
+                ApplyChanges();
+        });
+    }
 }
 
 void TRoomSearchSectionForm::SetTexts()
@@ -108,6 +153,16 @@ void TRoomSearchSectionForm::SetTexts()
     SetDateRangeCaptions(QStringLiteral("Room Search Center"), QStringLiteral("&Check In"));
     colRoom->SetCaption(ComponentCaption(colRoom->Name(), QStringLiteral("Room")));
     SetCaption(ReservationAction, QStringLiteral("New &Reservation"));
+    SetCaption(UndoMoveAction, QStringLiteral("&Undo Move"));
+    for (int status = 0; status <= 4; ++status) {
+        auto* label = Legend->findChild<QLabel*>(QStringLiteral("lblLegend%1").arg(status));
+        label->setText(ComponentCaption(label->objectName(), ReservationStatusText(status).toString()));
+    }
+    for (const auto& [name, text] : {std::pair<const char*, const char*>{"lblLegendDouble", "Booked twice"},
+                                     {"lblLegendToday", "Today"}}) {
+        auto* label = Legend->findChild<QLabel*>(QLatin1String(name));
+        label->setText(ComponentCaption(label->objectName(), QLatin1String(text)));
+    }
     SetHint(ExportImage, QStringLiteral("Export"));
 }
 
@@ -130,6 +185,14 @@ void TRoomSearchSectionForm::SetupGrid()
     MainGrid->SetCellHintCallback([this](int record, int column) { return CellHint(record, column); });
     MainGrid->SetPopupMenu(GridPopupMenu);
     connect(MainGrid, &TGridView::CellDoubleClicked, this, &TRoomSearchSectionForm::CellDoubleClicked);
+    MainGrid->SetKeyHandler([this](QKeyEvent* event) { return GridKeyPress(event); });
+    MainGrid->Table()->viewport()->installEventFilter(this);
+    // Bookings read as bars across their nights, painted in the grid's own colours.
+    auto* bars = new TRoomSearchBarDelegate(
+        MainGrid->Table(), [this](int record, int column) { return BarPartAt(record, column); });
+    if (const auto* plain = qobject_cast<TGridItemDelegate*>(MainGrid->Table()->itemDelegate()))
+        bars->SetLook(plain->Look());
+    MainGrid->Table()->setItemDelegate(bars);
 }
 
 // --- the search
@@ -142,17 +205,93 @@ void TRoomSearchSectionForm::SearchActionExecute()
 
 void TRoomSearchSectionForm::RefreshSection()
 {
+    StartAtToday();
     const QDate from = edtFrom->Date();
     const QDate to = edtTo->Date();
+    if (FLoadedFrom.isValid() && from == FLoadedFrom && to == FLoadedTo) {
+        ApplyChanges();
+        return;
+    }
+    LoadChart(from, to);
+    MainGrid->FocusFirstRow();
+}
+
+// The presets all start today: a chart left open over midnight moves on to the new today at its
+// next search, so that its first column and a stay started from it are not in the past.
+void TRoomSearchSectionForm::StartAtToday()
+{
+    const QDate today = QDate::currentDate();
+    if (!edtFrom->Date().isValid() || edtFrom->Date() >= today)
+        return;
+    ApplyFutureDateRange(edtFrom, edtTo, cbbBookTime);
+    if (edtFrom->Date() < today)
+        edtFrom->SetDate(today);
+}
+
+void TRoomSearchSectionForm::LoadChart(const QDate& from, const QDate& to)
+{
     const int days = from.isValid() && to.isValid() ? std::max<qint64>(0, from.daysTo(to) + 1) : 0;
     FFirstNight = from;
+    if (FFeed)
+        FSeenGeneration = FFeed->Generation();
     {
         TGridUpdateLock lock(MainGrid);
         ShowDayColumns(days);
         FBinding->DataSource().SetDayCount(days);
-        FrameManager->LoadRoomSearch(FBinding->List(), edtFrom->DateTime(), edtTo->DateTime());
+        FrameManager->LoadRoomSearch(FBinding->List(), DateTimeFromQDate(from), DateTimeFromQDate(to));
     }
-    MainGrid->FocusFirstRow();
+    FLoadedFrom = from;
+    FLoadedTo = to;
+}
+
+void TRoomSearchSectionForm::ApplyChanges()
+{
+    if (!FLoadedFrom.isValid() || !FFeed)
+        return;
+    const TChangeSet changes = FFeed->ChangesSince(FSeenGeneration);
+    FSeenGeneration = changes.UpTo;
+    if (changes.IsEmpty())
+        return;
+    if (changes.Unknown || !changes.OtherKinds.isEmpty()) {
+        ReloadChangedRows();
+        return;
+    }
+    const QVector<int> rows = FrameManager->ReloadRoomSearchReservations(
+        FBinding->List(), DateTimeFromQDate(FFirstNight), changes.Reservations);
+    for (int row : rows)
+        FBinding->DataSource().RowChanged(row);
+}
+
+void TRoomSearchSectionForm::ReloadChangedRows()
+{
+    TRoomSearchList fresh;
+    FrameManager->LoadRoomSearch(fresh, DateTimeFromQDate(FLoadedFrom), DateTimeFromQDate(FLoadedTo));
+    QVector<int> changed;
+    if (FBinding->List().TakeChangedRows(fresh, changed)) {
+        for (int row : changed)
+            FBinding->DataSource().RowChanged(row);
+        return;
+    }
+    // Rooms were added, removed or renamed: the chart is read again as a whole.
+    LoadChart(FLoadedFrom, FLoadedTo);
+}
+
+void TRoomSearchSectionForm::showEvent(QShowEvent* event)
+{
+    TDateRangeSectionForm::showEvent(event);
+    if (FFeed && !FWatching) {
+        FWatching = true;
+        FFeed->StartWatching();
+    }
+}
+
+void TRoomSearchSectionForm::hideEvent(QHideEvent* event)
+{
+    if (FFeed && FWatching) {
+        FWatching = false;
+        FFeed->StopWatching();
+    }
+    TDateRangeSectionForm::hideEvent(event);
 }
 
 // Makes the missing night columns, hides those beyond the range and dates the
@@ -177,6 +316,28 @@ void TRoomSearchSectionForm::ShowDayColumns(int days)
         if (column->Caption() == today)
             FTodayColumn = k;
     }
+    FShownDays = days;
+    FitDayColumns();
+}
+
+void TRoomSearchSectionForm::FitDayColumns()
+{
+    if (FShownDays <= 0)
+        return;
+    const int room = colRoom->Visible() ? colRoom->Width() : 0;
+    const int available = MainGrid->Table()->viewport()->width() - room;
+    const int width = std::max(DayColumnWidth, available / FShownDays);
+    for (int k = 1; k <= FShownDays; ++k) {
+        TGridColumn* column = MainGrid->Column(k);
+        if (column->Width() != width)
+            column->SetWidth(width);
+    }
+}
+
+void TRoomSearchSectionForm::resizeEvent(QResizeEvent* event)
+{
+    TDateRangeSectionForm::resizeEvent(event);
+    FitDayColumns();
 }
 
 // The date as the header, with the weekday under it; the first night shown and
@@ -186,8 +347,12 @@ void TRoomSearchSectionForm::SetDayHeader(TGridColumn* column, const QDate& nigh
 {
     const QLocale locale;
     const QString date = DayText(night);
-    const QString note = firstShown || night.day() == 1 ? locale.toString(night, QStringLiteral("MMM yyyy"))
-                                                        : locale.toString(night, QStringLiteral("ddd"));
+    QString note = firstShown || night.day() == 1 ? locale.toString(night, QStringLiteral("MMM yyyy"))
+                                                  : locale.toString(night, QStringLiteral("ddd"));
+    // Today's column says so, apart from the week-end tint.
+    if (night == QDate::currentDate())
+        note = ComponentCaption(QStringLiteral("TodayHeader"), QStringLiteral("Today")) +
+               QStringLiteral(", ") + note;
     if (column->Caption() != date)
         column->SetCaption(date);
     column->SetSubCaption(note);
@@ -219,6 +384,40 @@ const TRoomSearchNight* TRoomSearchSectionForm::NightAt(int record, int column) 
     return column - 1 < nights.size() ? &nights[column - 1] : nullptr;
 }
 
+TBarPart TRoomSearchSectionForm::BarPartAt(int record, int column) const
+{
+    TBarPart part;
+    const TRoomSearchNight* night = NightAt(record, column);
+    if (!night || night->BookingCount == 0 || column > FShownDays)
+        return part;
+    const TRoomSearch& room = *Rooms().Items(record);
+    const QVector<TRoomSearchNight>& nights = room.Nights();
+    const auto sameBooking = [&](int index) {
+        return index >= 0 && index < FShownDays && index < nights.size() && nights[index].BookingCount > 0 &&
+               nights[index].ReservationID == night->ReservationID;
+    };
+    int first = column - 1;
+    while (sameBooking(first - 1))
+        --first;
+    int last = column - 1;
+    while (sameBooking(last + 1))
+        ++last;
+    const TRoomSearchReservation stay = Rooms().Reservations().value(night->ReservationID);
+    const QDate checkIn = QDate::fromString(stay.CheckInDate.left(10), DateFormat);
+    const QDate checkOut = QDate::fromString(stay.CheckOutDate.left(10), DateFormat);
+    const QDate firstNight = NightOfColumn(first + 1);
+    const QDate lastNight = NightOfColumn(last + 1);
+    part.Booked = true;
+    part.FirstColumn = first + 1;
+    part.LastColumn = last + 1;
+    part.ContinuesBefore = first == 0 && checkIn.isValid() && checkIn < firstNight;
+    part.ContinuesAfter = last == FShownDays - 1 && checkOut.isValid() && checkOut > lastNight.addDays(1);
+    part.Starts = column - 1 == first && !part.ContinuesBefore;
+    part.Ends = column - 1 == last && !part.ContinuesAfter;
+    part.Guest = room.Days().value(first);
+    return part;
+}
+
 QColor TRoomSearchSectionForm::StatusColor(int status)
 {
     switch (status) {
@@ -247,6 +446,11 @@ QColor TRoomSearchSectionForm::WeekEndColor()
     return QColor(232, 240, 250);
 }
 
+QColor TRoomSearchSectionForm::TodayColor()
+{
+    return QColor(255, 246, 200);
+}
+
 QColor TRoomSearchSectionForm::CellColor(int record, int column) const
 {
     const TRoomSearchNight* night = NightAt(record, column);
@@ -256,6 +460,8 @@ QColor TRoomSearchSectionForm::CellColor(int record, int column) const
         return DoubleBookingColor();
     if (night->BookingCount == 1)
         return StatusColor(night->Status);
+    if (column == FTodayColumn)
+        return TodayColor();
     return IsWeekEnd(NightOfColumn(column)) ? WeekEndColor() : QColor();
 }
 
@@ -387,6 +593,301 @@ void TRoomSearchSectionForm::CellDoubleClicked(int record, int column)
     NewReservation({record}, day, day.addDays(1));
 }
 
+// --- moves ---------------------------------------------------------------------------------
+
+struct TRoomSearchSectionForm::TMoveUndo {
+    QString ReservationID;
+    QString SavedStamp;
+    QString CheckInDate;
+    QString CheckOutDate;
+    int DayNum = 0;
+    TReservationRoomGuestList Lines;
+};
+
+namespace {
+
+QDate StayDate(const QString& text)
+{
+    return QDate::fromString(text.left(10), DateFormat);
+}
+
+TReservationRoomGuest* LineInRoom(TReservationRoomGuestList& lines, const QString& roomID)
+{
+    for (int i = 0; i < lines.Count(); ++i) {
+        if (lines.Items(i)->RoomID() == roomID)
+            return lines.Items(i);
+    }
+    return nullptr;
+}
+
+void CopyLines(const TReservationRoomGuestList& from, TReservationRoomGuestList& to)
+{
+    to.Clear();
+    for (int i = 0; i < from.Count(); ++i) {
+        auto line = std::make_unique<TReservationRoomGuest>();
+        line->Assign(*from.Items(i));
+        to.Add(line.release());
+    }
+}
+
+} // namespace
+
+bool TRoomSearchSectionForm::MoveBooking(int record, int column, int toRecord, int shiftNights,
+                                         int stretchNights, bool dragged)
+{
+    const TRoomSearchNight* night = NightAt(record, column);
+    if (!night || night->BookingCount == 0)
+        return false;
+    if (toRecord == record || toRecord >= Rooms().Count())
+        toRecord = -1;
+    if (toRecord < 0 && shiftNights == 0 && stretchNights == 0)
+        return false;
+    const TRoomSearch& room = *Rooms().Items(record);
+    TReservation reservation;
+    if (!FrameManager->LoadReservation(reservation, night->ReservationID)) {
+        ShowInfo(this, ComponentCaption(QStringLiteral("BookingGone"),
+                                        QStringLiteral("This booking no longer exists.")));
+        ApplyChanges();
+        return false;
+    }
+    if (reservation.Status() == 3 || reservation.Status() == 5) {
+        ShowInfo(this,
+                 ComponentCaption(QStringLiteral("MoveNotMovable"),
+                                  QStringLiteral("A checked-out or cancelled booking cannot be moved.")));
+        return false;
+    }
+    TReservationRoomGuestList lines;
+    FrameManager->LoadReservationRoomGuests(lines, reservation.ID());
+    TReservationRoomGuest* line = LineInRoom(lines, room.ID());
+    const QDate oldIn = StayDate(reservation.CheckInDate());
+    const QDate oldOut = StayDate(reservation.CheckOutDate());
+    if (!oldIn.isValid() || !oldOut.isValid() || (toRecord >= 0 && !line))
+        return false;
+    const QDate newIn = oldIn.addDays(shiftNights);
+    const QDate newOut = oldOut.addDays(shiftNights + stretchNights);
+    if (newOut <= newIn) {
+        ShowInfo(this, ComponentCaption(QStringLiteral("MoveOneNight"),
+                                        QStringLiteral("A stay has at least one night.")));
+        return false;
+    }
+    if (oldIn <= QDate::currentDate() && newIn > oldIn) {
+        ShowInfo(this, ComponentCaption(QStringLiteral("MoveBegunStay"),
+                                        QStringLiteral("This stay began on %1: it cannot start later."))
+                           .arg(DayText(oldIn)));
+        return false;
+    }
+    const TRoomSearch* target = toRecord >= 0 ? Rooms().Items(toRecord) : nullptr;
+    const QString guest = line ? line->GuestName() : room.Days().value(column - 1);
+    if (!AskYesNo(this,
+                  MoveQuestion(guest, room.Name(), target ? target->Name() : room.Name(), oldIn, oldOut,
+                               newIn, newOut),
+                  dragged))
+        return false;
+
+    auto undo = std::make_unique<TMoveUndo>();
+    undo->ReservationID = reservation.ID();
+    undo->CheckInDate = reservation.CheckInDate();
+    undo->CheckOutDate = reservation.CheckOutDate();
+    undo->DayNum = reservation.DayNum();
+    CopyLines(lines, undo->Lines);
+    reservation.SetCheckInDate(DayText(newIn));
+    reservation.SetCheckOutDate(DayText(newOut));
+    reservation.SetDayNum(int(newIn.daysTo(newOut)));
+    if (target) {
+        line->SetRoomID(target->ID());
+        line->SetRoom(target->Name());
+        line->SetRoomTypeID(target->RoomTypeID());
+        line->SetRoomType(target->RoomType());
+    }
+    try {
+        FrameManager->SaveReservationWithRoomGuests(reservation, lines);
+    } catch (const EAppError& error) {
+        ShowInfo(this, error.Message());
+        ApplyChanges();
+        return false;
+    }
+    undo->SavedStamp = reservation.UpdateTime();
+    FUndoMoves.push_back(std::move(undo));
+    ApplyChanges();
+    FocusBookingCell(toRecord >= 0 ? toRecord : record, column + shiftNights);
+    return true;
+}
+
+QString TRoomSearchSectionForm::MoveQuestion(const QString& guest, const QString& fromRoom,
+                                             const QString& toRoom, const QDate& oldIn, const QDate& oldOut,
+                                             const QDate& newIn, const QDate& newOut) const
+{
+    const QString arrow = QStringLiteral("  \u2192  ");
+    const auto nights = [this](const QDate& in, const QDate& out) {
+        return ComponentCaption(QStringLiteral("MoveNights"), QStringLiteral("%1 to %2 (%3 nights)"))
+            .arg(DayText(in), DayText(out.addDays(-1)))
+            .arg(in.daysTo(out));
+    };
+    QStringList lines;
+    lines << ComponentCaption(QStringLiteral("MoveQuestion"), QStringLiteral("Move this booking?"))
+          << QString()
+          << ComponentCaption(QStringLiteral("MoveGuest"), QStringLiteral("Guest: %1")).arg(guest);
+    const QString roomCaption = ComponentCaption(QStringLiteral("MoveRoom"), QStringLiteral("Room: %1"));
+    lines << (fromRoom == toRoom ? roomCaption.arg(fromRoom) : roomCaption.arg(fromRoom + arrow + toRoom));
+    const QString nightsCaption = ComponentCaption(QStringLiteral("MoveStay"), QStringLiteral("Nights: %1"));
+    lines << (oldIn == newIn && oldOut == newOut
+                  ? nightsCaption.arg(nights(oldIn, oldOut))
+                  : nightsCaption.arg(nights(oldIn, oldOut) + arrow + nights(newIn, newOut)));
+    return lines.join(QLatin1Char('\n'));
+}
+
+void TRoomSearchSectionForm::UndoMoveActionExecute()
+{
+    if (FUndoMoves.empty()) {
+        ShowInfo(this, ComponentCaption(QStringLiteral("NothingToUndo"),
+                                        QStringLiteral("There is no move to undo.")));
+        return;
+    }
+    const std::unique_ptr<TMoveUndo> undo = std::move(FUndoMoves.back());
+    FUndoMoves.pop_back();
+    TReservation reservation;
+    if (!FrameManager->LoadReservation(reservation, undo->ReservationID) ||
+        reservation.UpdateTime() != undo->SavedStamp) {
+        ShowInfo(this, ComponentCaption(QStringLiteral("UndoChangedSince"),
+                                        QStringLiteral("The booking was changed after the move, so the move "
+                                                       "cannot be undone.")));
+        return;
+    }
+    reservation.SetCheckInDate(undo->CheckInDate);
+    reservation.SetCheckOutDate(undo->CheckOutDate);
+    reservation.SetDayNum(undo->DayNum);
+    try {
+        FrameManager->SaveReservationWithRoomGuests(reservation, undo->Lines);
+    } catch (const EAppError& error) {
+        ShowInfo(this, error.Message());
+    }
+    ApplyChanges();
+}
+
+void TRoomSearchSectionForm::FocusBookingCell(int record, int column)
+{
+    const int row = MainGrid->RowsModel()->RowOfRecord(record);
+    if (row < 0 || column < 1 || column > DayColumnCount() || !MainGrid->Column(column)->Visible())
+        return;
+    const QModelIndex index = MainGrid->RowsModel()->index(row, column);
+    MainGrid->Table()->setCurrentIndex(index);
+    MainGrid->Table()->scrollTo(index);
+}
+
+bool TRoomSearchSectionForm::GridKeyPress(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Undo)) {
+        event->accept();
+        UndoMoveActionExecute();
+        return true;
+    }
+    const Qt::KeyboardModifiers modifiers =
+        event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
+    const bool ctrl = modifiers == Qt::ControlModifier;
+    const bool ctrlShift = modifiers == (Qt::ControlModifier | Qt::ShiftModifier);
+    const int key = event->key();
+    const bool arrow =
+        key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right;
+    if (!arrow || !(ctrl || (ctrlShift && (key == Qt::Key_Left || key == Qt::Key_Right))))
+        return false;
+    const QModelIndex current = MainGrid->Table()->currentIndex();
+    const int record = MainGrid->RowsModel()->RecordAt(current.row());
+    const TRoomSearchNight* night = NightAt(record, current.column());
+    if (!night || night->BookingCount == 0)
+        return false;
+    event->accept();
+    const int step = key == Qt::Key_Up || key == Qt::Key_Left ? -1 : 1;
+    if (ctrlShift)
+        MoveBooking(record, current.column(), -1, 0, step, false);
+    else if (key == Qt::Key_Left || key == Qt::Key_Right)
+        MoveBooking(record, current.column(), -1, step, 0, false);
+    else {
+        const int toRecord = MainGrid->RowsModel()->RecordAt(current.row() + step);
+        if (toRecord >= 0)
+            MoveBooking(record, current.column(), toRecord, 0, 0, false);
+    }
+    return true;
+}
+
+bool TRoomSearchSectionForm::IsLastNightOfStay(int record, int column) const
+{
+    const TRoomSearchNight* night = NightAt(record, column);
+    const TRoomSearchNight* next = NightAt(record, column + 1);
+    return night && night->BookingCount > 0 &&
+           (!next || next->BookingCount == 0 || next->ReservationID != night->ReservationID);
+}
+
+bool TRoomSearchSectionForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == MainGrid->Table()->viewport()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease:
+            if (ViewportMouseEvent(static_cast<QMouseEvent*>(event)))
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return TDateRangeSectionForm::eventFilter(watched, event);
+}
+
+// A booked cell pressed and dragged moves its booking: to the room of the row it is dropped on
+// and by as many nights as the drop lies after or before it. Pressed at the right edge of its
+// last night, the drag moves the check-out instead. A press that does not move selects as usual.
+bool TRoomSearchSectionForm::ViewportMouseEvent(QMouseEvent* event)
+{
+    TGridTable* table = MainGrid->Table();
+    const QPoint position = event->position().toPoint();
+    const QModelIndex index = table->indexAt(position);
+    const int record = MainGrid->RowsModel()->RecordAt(index.row());
+    if (event->type() == QEvent::MouseButtonPress) {
+        FDrag = TBookingDrag();
+        const TRoomSearchNight* night = NightAt(record, index.column());
+        if (event->button() != Qt::LeftButton || event->modifiers() != Qt::NoModifier || !night ||
+            night->BookingCount == 0)
+            return false;
+        FDrag.Record = record;
+        FDrag.Column = index.column();
+        FDrag.PressedAt = position;
+        FDrag.Stretch =
+            IsLastNightOfStay(record, index.column()) && position.x() >= table->visualRect(index).right() - 6;
+        return false;
+    }
+    if (FDrag.Record < 0)
+        return false;
+    if (event->type() == QEvent::MouseMove) {
+        if (!(event->buttons() & Qt::LeftButton)) {
+            FDrag = TBookingDrag();
+            return false;
+        }
+        if (!FDrag.Moving &&
+            (position - FDrag.PressedAt).manhattanLength() >= QApplication::startDragDistance()) {
+            FDrag.Moving = true;
+            table->viewport()->setCursor(FDrag.Stretch ? Qt::SizeHorCursor : Qt::ClosedHandCursor);
+        }
+        return FDrag.Moving;
+    }
+    // The release.
+    const TBookingDrag drag = FDrag;
+    FDrag = TBookingDrag();
+    if (!drag.Moving)
+        return false;
+    table->viewport()->unsetCursor();
+    const QDate from = NightOfColumn(drag.Column);
+    const QDate to = NightOfColumn(index.column());
+    if (record < 0 || !from.isValid() || !to.isValid())
+        return true;
+    const int nights = int(from.daysTo(to));
+    if (drag.Stretch)
+        MoveBooking(drag.Record, drag.Column, -1, 0, nights, true);
+    else
+        MoveBooking(drag.Record, drag.Column, record, nights, 0, true);
+    return true;
+}
+
 void TRoomSearchSectionForm::ExportImageClick()
 {
     ShowExportForm(this, MainGrid);
@@ -394,5 +895,8 @@ void TRoomSearchSectionForm::ExportImageClick()
 
 void TRoomSearchSectionForm::FormDestroy()
 {
+    if (FFeed && FWatching)
+        FFeed->StopWatching();
+    FWatching = false;
     FBinding.reset();
 }

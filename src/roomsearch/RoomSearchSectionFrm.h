@@ -1,19 +1,27 @@
 #pragma once
 
+#include "roomsearch/RoomSearchBarDelegate.h"
 #include "store/RoomSearchDSClasses.h"
 #include "ui/DateRangeSectionFrm.h"
 #include "ui/GridListBinding.h"
 
 #include <QColor>
 #include <QDate>
+#include <QPoint>
+#include <QPointer>
 #include <QVector>
 #include <memory>
+#include <vector>
 
 class QMenu;
 class TGridColumn;
 class TImageButton;
 class TReservation;
 class TReservationRoomGuestList;
+class TChangeFeed;
+class QBoxLayout;
+class QKeyEvent;
+class QMouseEvent;
 
 // What the selected cells of the chart book: the rows (record indexes) of the
 // rooms free on every night of the stay, and the stay itself from the first
@@ -43,12 +51,28 @@ public:
     ~TRoomSearchSectionForm() override;
 
     void InitSection() override;
-    // The search, over the nights from From to To.
+    // The search, over the nights from From to To. The same search again reads only what
+    // changed since the last one (nothing at all when nothing did); a search after midnight
+    // starts at the new today.
     void RefreshSection() override;
+    // Brings the chart up to date with the changes made here and at other desks since it was
+    // read: only the rooms whose nights changed are read again and repainted; the focus, the
+    // selection and the scroll position stay. Runs by itself while the chart is shown.
+    void ApplyChanges();
     void SearchActionExecute() override;
     void ReservationActionExecute();
     void ExportImageClick();
     void FormDestroy();
+
+    // Moves the booking of the cell (record, column identity): its line in that room to the
+    // room of another record (-1 or the same record: no room change), its whole stay by
+    // shiftNights, its check-out by stretchNights. Shows what changes and asks (Yes the default
+    // after a drag, which the user saw drop), then saves as the reservation editor does, in one
+    // transaction: a night taken meanwhile refuses the move with the room and night named and
+    // the chart shows the booking where it was. True when the move was saved.
+    bool MoveBooking(int record, int column, int toRecord, int shiftNights, int stretchNights, bool dragged);
+    // Undoes the last move or stretch made on this desk, refused when the booking changed since.
+    void UndoMoveActionExecute();
 
     // The selected cells as a stay and the rooms free over it.
     TRoomSearchSelection SelectionForReservation() const;
@@ -65,6 +89,8 @@ public:
     static QColor StatusColor(int status);
     static QColor DoubleBookingColor();
     static QColor WeekEndColor();
+    // A free night of today's column.
+    static QColor TodayColor();
 
     TPickCombo* cbbBookTime;
     TGridColumn* colRoom;
@@ -73,9 +99,34 @@ public:
     TImageButton* ExportImage;
     QMenu* GridPopupMenu;
     QAction* ReservationAction;
+    QAction* UndoMoveAction;
+    // The status colours explained, under the chart.
+    QWidget* Legend;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    // Ctrl+Up/Down, Ctrl+Left/Right and Ctrl+Shift+Left/Right on a booked cell.
+    bool GridKeyPress(QKeyEvent* event);
+    bool ViewportMouseEvent(QMouseEvent* event);
+    bool IsLastNightOfStay(int record, int column) const;
+    void FocusBookingCell(int record, int column);
+    QString MoveQuestion(const QString& guest, const QString& fromRoom, const QString& toRoom,
+                         const QDate& oldIn, const QDate& oldOut, const QDate& newIn,
+                         const QDate& newOut) const;
+    void LoadChart(const QDate& from, const QDate& to);
+    // Reads the whole chart again and repaints the rooms that differ, when the rooms are the
+    // same; otherwise reloads it.
+    void ReloadChangedRows();
+    void StartAtToday();
     void BuildButtonPanel();
+    void BuildLegend(QBoxLayout* layout);
+    // Night columns share the width the grid has beyond the room column, at least their own.
+    void FitDayColumns();
     void SetupGrid();
     void SetTexts();
     void ShowDayColumns(int days);
@@ -84,6 +135,7 @@ private:
     QColor CellColor(int record, int column) const;
     QString CellHint(int record, int column) const;
     const TRoomSearchNight* NightAt(int record, int column) const;
+    TBarPart BarPartAt(int record, int column) const;
     void CellDoubleClicked(int record, int column);
     // Runs the editor on a new reservation of the rooms for the stay (null dates:
     // the editor's own).
@@ -96,4 +148,26 @@ private:
     std::unique_ptr<TBinding> FBinding;
     QDate FFirstNight;     // of the last search
     int FTodayColumn = -1; // the day column whose header is today's date
+    int FShownDays = 0;
+    // The range the list holds (none before the first search) and the change feed's generation
+    // it is up to date with.
+    QDate FLoadedFrom;
+    QDate FLoadedTo;
+    quint64 FSeenGeneration = 0;
+    QPointer<TChangeFeed> FFeed;
+    bool FWatching = false;
+
+    // A booking held by the mouse: where it was pressed, and whether its end is being dragged.
+    struct TBookingDrag {
+        int Record = -1;
+        int Column = -1;
+        QPoint PressedAt;
+        bool Stretch = false;
+        bool Moving = false;
+    };
+    TBookingDrag FDrag;
+    // This desk's moves, last one last: the stay and lines before each, and the stamp the save
+    // left, by which a change made since is recognised.
+    struct TMoveUndo;
+    std::vector<std::unique_ptr<TMoveUndo>> FUndoMoves;
 };

@@ -65,11 +65,14 @@ void ShowRealMessage(QWidget* owner, TMessageKind kind, const QString& title, co
     box.exec();
 }
 
+// Set by AskYesNo for the question it is asking.
+bool QuestionDefaultsToYes = false;
+
 bool AskRealQuestion(QWidget* owner, const QString& title, const QString& text)
 {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, owner);
     KeepMessageTitleVisible(box);
-    box.setDefaultButton(QMessageBox::No);
+    box.setDefaultButton(QuestionDefaultsToYes ? QMessageBox::Yes : QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
@@ -202,9 +205,12 @@ void ShowError(QWidget* owner, const QString& message)
     UiHandlers().Message(owner, TMessageKind::Error, ApplicationTitle(), message);
 }
 
-bool AskYesNo(QWidget* owner, const QString& question)
+bool AskYesNo(QWidget* owner, const QString& question, bool yesIsDefault)
 {
-    return UiHandlers().Question(owner, ApplicationTitle(), question);
+    QuestionDefaultsToYes = yesIsDefault;
+    const bool yes = UiHandlers().Question(owner, ApplicationTitle(), question);
+    QuestionDefaultsToYes = false;
+    return yes;
 }
 
 TFileAnswer AskOpenFileName(const TFileRequest& request)

@@ -81,8 +81,9 @@ void ShowAppInfo(const QString& message);
 void ShowInfo(QWidget* owner, const QString& message);
 // Error box owned by the given window (the general error report).
 void ShowError(QWidget* owner, const QString& message);
-// Yes/No question, No being the default button; true only when Yes was chosen.
-bool AskYesNo(QWidget* owner, const QString& question);
+// Yes/No question, No being the default button unless yesIsDefault (for a question about what
+// the user has just done and seen, such as a drop); true only when Yes was chosen.
+bool AskYesNo(QWidget* owner, const QString& question, bool yesIsDefault = false);
 // Every one-line text box of the window (its descendants too) takes at most as many characters
 // as the data manager stores in a name field (255).
 void LimitTextBoxLengths(QWidget* window);

@@ -12,8 +12,8 @@
 
 #include <QAction>
 #include <QGroupBox>
-#include <QLabel>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -182,8 +182,9 @@ void TestRoomSearchSection::startsTodayForSevenNights()
     QCOMPARE(section->MainGrid->SelectionMode(), TGridSelectionMode::CellBlock);
     QVERIFY(!section->MainGrid->Column(0)->Focusable());
     QVERIFY(section->MainGrid->EmptyText().isEmpty());
-    // The month under the first night, weekdays under the others.
-    QCOMPARE(section->MainGrid->Column(1)->SubCaption(), QLocale().toString(FromToday(), "MMM yyyy"));
+    // Today and the month under the first night, weekdays under the others.
+    QCOMPARE(section->MainGrid->Column(1)->SubCaption(),
+             "Today, " + QLocale().toString(FromToday(), "MMM yyyy"));
     if (FromToday(1).day() != 1)
         QCOMPARE(section->MainGrid->Column(2)->SubCaption(), QLocale().toString(FromToday(1), "ddd"));
 }
@@ -213,7 +214,9 @@ void TestRoomSearchSection::cellColoursAndHints()
     QCOMPARE(colour("102", 2), TRoomSearchSectionForm::StatusColor(1));
     QCOMPARE(colour("103", 3), TRoomSearchSectionForm::DoubleBookingColor());
     QCOMPARE(section->MainGrid->DisplayText(RowOf(*section, "103"), 3), QString("Bo / Cy"));
-    for (int column = 1; column <= 7; ++column) {
+    // Today's free night has a colour of its own, week-end nights after it theirs.
+    QCOMPARE(colour("101", 1), TRoomSearchSectionForm::TodayColor());
+    for (int column = 2; column <= 7; ++column) {
         const bool weekEnd = FromToday(column - 1).dayOfWeek() >= 6;
         QCOMPARE(colour("101", column).isValid(), weekEnd);
         if (weekEnd)
@@ -224,8 +227,8 @@ void TestRoomSearchSection::cellColoursAndHints()
     for (int status = 0; status <= 4; ++status)
         colours << TRoomSearchSectionForm::StatusColor(status).rgb();
     colours << TRoomSearchSectionForm::DoubleBookingColor().rgb()
-            << TRoomSearchSectionForm::WeekEndColor().rgb();
-    QCOMPARE(colours.size(), 7);
+            << TRoomSearchSectionForm::WeekEndColor().rgb() << TRoomSearchSectionForm::TodayColor().rgb();
+    QCOMPARE(colours.size(), 8);
 
     const QString hint = section->MainGrid->Table()->CellHint(
         section->MainGrid->Table()->visualRect(Cell(*section, "102", 2)).center());
