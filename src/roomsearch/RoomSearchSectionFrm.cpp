@@ -448,7 +448,7 @@ QColor TRoomSearchSectionForm::WeekEndColor()
 
 QColor TRoomSearchSectionForm::TodayColor()
 {
-    return QColor(255, 246, 200);
+    return QColor(252, 226, 238);
 }
 
 QColor TRoomSearchSectionForm::CellColor(int record, int column) const
@@ -676,29 +676,31 @@ bool TRoomSearchSectionForm::MoveBooking(int record, int column, int toRecord, i
                            .arg(DayText(oldIn)));
         return false;
     }
-    const TRoomSearch* target = toRecord >= 0 ? Rooms().Items(toRecord) : nullptr;
+    // Taken from the chart before asking: while the question is open, another desk's change may
+    // read the chart again.
     const QString guest = line ? line->GuestName() : room.Days().value(column - 1);
-    if (!AskYesNo(this,
-                  MoveQuestion(guest, room.Name(), target ? target->Name() : room.Name(), oldIn, oldOut,
-                               newIn, newOut),
-                  dragged))
-        return false;
-
+    const QString fromRoom = room.Name();
     auto undo = std::make_unique<TMoveUndo>();
     undo->ReservationID = reservation.ID();
     undo->CheckInDate = reservation.CheckInDate();
     undo->CheckOutDate = reservation.CheckOutDate();
     undo->DayNum = reservation.DayNum();
     CopyLines(lines, undo->Lines);
+    if (toRecord >= 0) {
+        const TRoomSearch& target = *Rooms().Items(toRecord);
+        line->SetRoomID(target.ID());
+        line->SetRoom(target.Name());
+        line->SetRoomTypeID(target.RoomTypeID());
+        line->SetRoomType(target.RoomType());
+    }
+    if (!AskYesNo(this,
+                  MoveQuestion(guest, fromRoom, toRecord >= 0 ? line->Room() : fromRoom, oldIn, oldOut, newIn,
+                               newOut),
+                  dragged))
+        return false;
     reservation.SetCheckInDate(DayText(newIn));
     reservation.SetCheckOutDate(DayText(newOut));
     reservation.SetDayNum(int(newIn.daysTo(newOut)));
-    if (target) {
-        line->SetRoomID(target->ID());
-        line->SetRoom(target->Name());
-        line->SetRoomTypeID(target->RoomTypeID());
-        line->SetRoomType(target->RoomType());
-    }
     try {
         FrameManager->SaveReservationWithRoomGuests(reservation, lines);
     } catch (const EAppError& error) {
