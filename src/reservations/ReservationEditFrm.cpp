@@ -1,14 +1,16 @@
 #include "reservations/ReservationEditFrm.h"
 
-#include "store/ResourceManagerClasses.h"
 #include "core/ConfigManagerClasses.h"
 #include "reservations/ReservationGrids.h"
 #include "reservations/ReservationRoomGuestEditFrm.h"
-#include "ui/LookupListEditor.h"
 #include "store/FrameManagerClasses.h"
 #include "store/LookupDSClasses.h"
+#include "store/Money.h"
 #include "store/ReservationDSClasses.h"
+#include "store/ResourceManagerClasses.h"
+#include "store/RoomDSClasses.h"
 #include "ui/ErrorReport.h"
+#include "ui/LookupListEditor.h"
 #include "ui/UiColors.h"
 #include "ui/UiUtils.h"
 #include "ui/widgets/GridTable.h"
@@ -25,6 +27,10 @@ const int PayMethodKind = 4;
 const int NarrowColumnWidth = 48;
 const int FirstExpireYear = 2011;
 const int LastExpireYear = 2050;
+const int CheckInStatus = 2;
+const int CancelStatusIndex = 5;
+const int AvailableRoomStatus = 0;
+const double MaxAmount = 1000000000.0;
 
 // A day number without its time of day.
 TDateTime WholeDay(TDateTime value)
@@ -46,6 +52,17 @@ void ShowStoredChoice(TPickCombo* combo, const QString& text)
     if (combo->findText(text, Qt::MatchExactly) < 0)
         combo->addItem(text);
     combo->SetText(text);
+}
+
+// A stored date as it is; an empty one (or one that cannot be read) leaves the box empty rather
+// than showing the day the calendar starts, which OK would then store.
+void ShowStoredDate(TDateEdit* edit, const QString& text)
+{
+    TDateTime day = 0;
+    if (TryParseDateYMD(text, day))
+        edit->SetDateTime(day);
+    else
+        edit->SetDate(QDate());
 }
 
 void FillItems(TPickCombo* combo, const QStringList& items)
@@ -70,6 +87,9 @@ TReservationEditForm::TReservationEditForm(QWidget* parent)
     FCardFields =
         std::make_unique<TCardFields>(ui->edtCardNo, ui->edtSecurityCode, ui->btnShowCard, objectName());
     ui->edtCheckOutDate->SetShowDropDown(false);
+    QPalette warning = ui->lblRoomNotFree->palette();
+    warning.setColor(QPalette::WindowText, QColor(176, 0, 0));
+    ui->lblRoomNotFree->setPalette(warning);
     SetupRoomGuestGrid();
     ConnectControls();
 }
@@ -199,8 +219,10 @@ void TReservationEditForm::BindReservation(TReservation& reservation, const TRes
         ShowStoredReservation();
     else
         ShowNewReservation(lines);
+    MarkRoomsNotFree();
     UpdateRoomGuestButtons();
     ui->btnOK->setEnabled(CanSave());
+    FBoundEntries = EntriesFingerprint();
 }
 
 void TReservationEditForm::FillChoices()
@@ -233,7 +255,7 @@ void TReservationEditForm::ShowStoredReservation()
     ui->cbbStatus->SetItemIndex(FReservation->Status());
     ShowStoredStay();
     ui->cbbHasCar->SetItemIndex(YesNoIndex(FReservation->HasCar()));
-    ui->edtBookTime->SetDateTime(ParseDateTimeYMD(FReservation->BookTime()));
+    ShowStoredDate(ui->edtBookTime, FReservation->BookTime());
     ui->memSpecialDetails->setPlainText(FReservation->SpecialDetails());
     ShowPayment();
     ShowAmounts();
@@ -390,7 +412,7 @@ void TReservationEditForm::edtCheckInDatePropertiesChange()
     ShowNights();
     if (checkIn->DateTime() != WholeDay(ParseDateTimeYMD(FReservation->CheckInDate()))) {
         FReservation->SetCheckInDate(DateText(checkIn));
-        ClearRoomGuests();
+        MarkRoomsNotFree();
     }
 }
 
@@ -408,21 +430,45 @@ void TReservationEditForm::edtCheckOutDatePropertiesChange()
     ShowNights();
     if (checkOut->DateTime() != WholeDay(ParseDateTimeYMD(FReservation->CheckOutDate()))) {
         FReservation->SetCheckOutDate(DateText(checkOut));
-        ClearRoomGuests();
+        MarkRoomsNotFree();
     }
 }
 
-// The rooms were picked as free for the old stay; they must be picked again for the new one.
-void TReservationEditForm::ClearRoomGuests()
+// A changed stay keeps its lines (extending a family's stay must not mean typing every guest
+// again); the lines whose room another reservation holds on one of the new nights are marked
+// and named, so the user can pick another room for them. OK checks the stay again when it saves.
+void TReservationEditForm::MarkRoomsNotFree()
 {
     if (!FLines)
         return;
-    {
-        TGridUpdateLock lock(ui->cxGrid1);
-        RoomGuests().Clear();
-    }
-    UpdateRoomGuestButtons();
     UpdateStayCounts();
+    FNightsTaken.clear();
+    QStringList messages;
+    const TDateTime checkIn = WholeDay(ui->edtCheckInDate->DateTime());
+    const TDateTime checkOut = WholeDay(ui->edtCheckOutDate->DateTime());
+    const TReservationRoomGuestList& lines = RoomGuests();
+    for (int i = 0; i < lines.Count(); ++i) {
+        const TReservationRoomGuest& line = *lines.Items(i);
+        const QStringList nights =
+            ui->edtCheckInDate->IsEmpty() || ui->edtCheckOutDate->IsEmpty()
+                ? QStringList()
+                : FrameManager->LoadNightsTaken(line.RoomID(), FReservation->ID(), checkIn, checkOut);
+        FNightsTaken.append(nights);
+        if (!nights.isEmpty())
+            messages << RoomNotFreeText(line.Room(), nights);
+    }
+    ui->lblRoomNotFree->setText(messages.join(QLatin1Char('\n')));
+    ui->lblRoomNotFree->setToolTip(ui->lblRoomNotFree->text());
+    ui->cxGrid1->SetCellColorCallback([this](int record, int) {
+        return record < FNightsTaken.size() && !FNightsTaken[record].isEmpty() ? ColorFromBGR(clRoomNotFree)
+                                                                               : QColor();
+    });
+}
+
+QString TReservationEditForm::RoomNotFreeText(const QString& room, const QStringList& nights) const
+{
+    return ComponentCaption(QStringLiteral("RoomNotFree"), QStringLiteral("Room %1 is not free on %2."))
+        .arg(room, nights.join(QStringLiteral(", ")));
 }
 
 void TReservationEditForm::UpdateStayCounts()
@@ -463,7 +509,7 @@ void TReservationEditForm::edtPaidPropertiesChange()
     UpdateAmounts();
 }
 
-// Full precision in the record; only the boxes round, to two decimals.
+// The record holds the amounts at the currency's precision, as they will be stored.
 void TReservationEditForm::UpdateAmounts()
 {
     if (FShowingAmounts || !FReservation)
@@ -471,10 +517,9 @@ void TReservationEditForm::UpdateAmounts()
     FReservation->SetTotal(ui->edtTotal->Value());
     FReservation->SetDiscount(ui->edtDiscount->Value());
     FReservation->SetTax(ui->edtTax->Value());
-    FReservation->SetFinalTotal((FReservation->Total() - FReservation->Discount()) + FReservation->Tax());
-    ui->edtFinalTotal->SetValue(FReservation->FinalTotal());
     FReservation->SetPaid(ui->edtPaid->Value());
-    FReservation->SetBalance(FReservation->FinalTotal() - FReservation->Paid());
+    ComputeReservationAmounts(*FReservation);
+    ui->edtFinalTotal->SetValue(FReservation->FinalTotal());
     ui->edtBalance->SetValue(FReservation->Balance());
 }
 
@@ -521,6 +566,7 @@ void TReservationEditForm::btnRoomGuestAddClick()
         return;
     UpdateRoomGuestButtons();
     UpdateStayCounts();
+    MarkRoomsNotFree();
 }
 
 void TReservationEditForm::btnRoomGuestEditClick()
@@ -535,6 +581,7 @@ void TReservationEditForm::btnRoomGuestEditClick()
             editor.BindRoomGuest(copy, RoomGuests(), checkIn, checkOut);
         });
     UpdateStayCounts();
+    MarkRoomsNotFree();
 }
 
 void TReservationEditForm::btnRoomGuestDeleteClick()
@@ -548,6 +595,7 @@ void TReservationEditForm::btnRoomGuestDeleteClick()
     FLines->RemoveAt(index);
     UpdateRoomGuestButtons();
     UpdateStayCounts();
+    MarkRoomsNotFree();
 }
 
 void TReservationEditForm::RoomGuestTableDblClick()
@@ -577,6 +625,10 @@ void TReservationEditForm::CopyControlsToReservation()
     r.SetDayNum(ui->edtDayNum->Value());
     r.SetRoomNum(ui->edtRoomNum->Value());
     r.SetHasCar(YesNoValue(ui->cbbHasCar->ItemIndex()));
+    // A booking without a book date would drop out of every search by book date: an emptied box
+    // means today, as in the lists' date boxes.
+    if (ui->edtBookTime->IsEmpty())
+        ui->edtBookTime->SetDateTime(Today());
     r.SetBookTime(DateText(ui->edtBookTime));
     r.SetSpecialDetails(ui->memSpecialDetails->toPlainText());
     r.SetPayMethodID(FPayMethods->IDByName(ui->cbbPayMethod->Text()));
@@ -612,6 +664,8 @@ void TReservationEditForm::btnOKClick()
     if (!ui->btnOK->isEnabled())
         return;
     ui->btnOK->setFocus();
+    if (!EntriesCanBeSaved())
+        return;
     CopyControlsToReservation();
     try {
         FrameManager->SaveReservationWithRoomGuests(*FReservation, RoomGuests());
@@ -624,7 +678,128 @@ void TReservationEditForm::btnOKClick()
 
 void TReservationEditForm::btnCancelClick()
 {
-    done(mrCancel);
+    reject();
+}
+
+// Esc, Cancel and the close box: entries made are not thrown away without a word.
+void TReservationEditForm::reject()
+{
+    if (FReservation && EntriesFingerprint() != FBoundEntries &&
+        !AskYesNo(this,
+                  ComponentCaption(QStringLiteral("DiscardChanges"),
+                                   QStringLiteral("Discard the changes you made to this reservation?"))))
+        return;
+    TDialogBaseForm::reject();
+}
+
+// Everything the user can change, as one text: the boxes and choices, the card as it would be
+// stored (revealing it is no change) and every line.
+QString TReservationEditForm::EntriesFingerprint() const
+{
+    QStringList entries;
+    for (const QLineEdit* edit : findChildren<QLineEdit*>()) {
+        if (edit == ui->edtCardNo || edit == ui->edtSecurityCode || edit->parent() == nullptr)
+            continue;
+        if (const auto* amount = qobject_cast<const TCurrencyEdit*>(edit))
+            entries << edit->objectName() + QLatin1Char('=') + QString::number(amount->Value(), 'g', 17);
+        else if (!edit->objectName().isEmpty())
+            entries << edit->objectName() + QLatin1Char('=') + edit->text();
+    }
+    for (const TPickCombo* combo : findChildren<TPickCombo*>())
+        entries << combo->objectName() + QLatin1Char('=') + combo->Text();
+    entries << ui->memSpecialDetails->toPlainText() << FCardFields->CardNo() << FCardFields->SecurityCode();
+    const TReservationRoomGuestList& lines = FLines->List();
+    for (int i = 0; i < lines.Count(); ++i) {
+        const TReservationRoomGuest& line = *lines.Items(i);
+        entries << line.RoomID() + QLatin1Char('|') + line.GuestName() + QLatin1Char('|') + line.Phone() +
+                       QLatin1Char('|') + line.Email() + QLatin1Char('|') + QString::number(line.AdultNum()) +
+                       QLatin1Char('|') + QString::number(line.ChildNum());
+    }
+    return entries.join(QLatin1Char('\n'));
+}
+
+// --- checks before saving --------------------------------------------------------------------
+
+// A half-finished booking is not saved by a second Enter: impossible entries are refused with
+// the reason, doubtful ones are asked about (No being the default answer).
+bool TReservationEditForm::EntriesCanBeSaved()
+{
+    const QString refusal = RefusalOfEntries();
+    if (!refusal.isEmpty()) {
+        ShowInfo(this, refusal);
+        return false;
+    }
+    for (const QString& question : DoubtsAboutEntries()) {
+        if (!AskYesNo(this, question))
+            return false;
+    }
+    return true;
+}
+
+QString TReservationEditForm::RefusalOfEntries() const
+{
+    const struct {
+        const TCurrencyEdit* Edit;
+        const QLabel* Label;
+        const char* Name;
+    } amounts[] = {{ui->edtTotal, ui->lblTotal, "Subtotal"},
+                   {ui->edtDiscount, ui->lblDiscount, "Discount"},
+                   {ui->edtTax, ui->lblTax, "Tax"},
+                   {ui->edtPaid, ui->lblPaid, "Paid"}};
+    for (const auto& amount : amounts) {
+        const QString name = ComponentCaption(amount.Label->objectName(), QLatin1String(amount.Name));
+        if (amount.Edit->Value() < 0)
+            return ComponentCaption(QStringLiteral("AmountNegative"),
+                                    QStringLiteral("%1 cannot be negative."))
+                .arg(name);
+        if (amount.Edit->Value() > MaxAmount)
+            return ComponentCaption(QStringLiteral("AmountTooLarge"),
+                                    QStringLiteral("%1 cannot be more than 1,000,000,000."))
+                .arg(name);
+    }
+    const TDateTime checkIn = WholeDay(ui->edtCheckInDate->DateTime());
+    if (ui->cbbStatus->ItemIndex() == CheckInStatus && checkIn > Today())
+        return ComponentCaption(QStringLiteral("CheckInBeforeArrival"),
+                                QStringLiteral("The guest cannot check in before the arrival date, %1."))
+            .arg(FormatDateYMD(checkIn));
+    return {};
+}
+
+QStringList TReservationEditForm::DoubtsAboutEntries() const
+{
+    QStringList questions;
+    if (RoomGuests().Count() == 0 && ui->cbbStatus->ItemIndex() != CancelStatusIndex)
+        questions << ComponentCaption(QStringLiteral("NoRoom"),
+                                      QStringLiteral("This reservation has no room. Save it anyway?"));
+    for (const QString& description : UnavailableRoomsOfLines())
+        questions << ComponentCaption(QStringLiteral("RoomUnavailable"),
+                                      QStringLiteral("Room %1 is marked Unavailable. Book it anyway?"))
+                         .arg(description);
+    return questions;
+}
+
+// The rooms of the lines that are marked Unavailable, each named by its description (or its
+// name when it has none).
+QStringList TReservationEditForm::UnavailableRoomsOfLines() const
+{
+    const TReservationRoomGuestList& lines = RoomGuests();
+    if (lines.Count() == 0)
+        return {};
+    TRoomList rooms;
+    FrameManager->LoadRooms(rooms, QString(), QString(), 0, 0, nullptr);
+    QStringList names;
+    for (int i = 0; i < lines.Count(); ++i) {
+        for (int r = 0; r < rooms.Count(); ++r) {
+            const TRoom& room = *rooms.Items(r);
+            if (room.ID() != lines.Items(i)->RoomID() || room.Status() == AvailableRoomStatus)
+                continue;
+            const QString description = room.Description().trimmed();
+            names << (description.isEmpty()
+                          ? room.Name()
+                          : room.Name() + QStringLiteral(" (") + description + QLatin1Char(')'));
+        }
+    }
+    return names;
 }
 
 void TReservationEditForm::FormDestroy()

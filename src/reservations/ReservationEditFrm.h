@@ -1,11 +1,13 @@
 #pragma once
 
-#include "reservations/CardFields.h"
 #include "core/DateUtils.h"
+#include "reservations/CardFields.h"
 #include "store/ReservationRoomGuestDSClasses.h"
 #include "ui/DialogBaseFrm.h"
 #include "ui/GridListBinding.h"
 
+#include <QStringList>
+#include <QVector>
 #include <memory>
 
 class TLookupList;
@@ -28,7 +30,8 @@ class TReservationEditForm;
 //     if (RunModal(editor) == 1) ...         // saved; reservation holds what was stored
 //
 // A stored reservation opens with its stored stay; the check-in date is kept from the past only
-// for a new reservation and when the user changes it. Any change of the stay empties the lines.
+// for a new reservation and when the user changes it. A change of the stay keeps the lines and
+// marks those whose room is not free on the new nights.
 class TReservationEditForm : public TDialogBaseForm {
     Q_OBJECT
 public:
@@ -41,6 +44,7 @@ public:
 
     // The lines as they are in the editor.
     TReservationRoomGuestList& RoomGuests() { return FLines->List(); }
+    const TReservationRoomGuestList& RoomGuests() const { return FLines->List(); }
 
     void btnOKClick();
     void btnCancelClick();
@@ -63,6 +67,9 @@ public:
     bool CanSave() const;
     int SelectedRoomGuestIndex() const;
 
+    // Esc, Cancel and the close box ask before entries made are discarded.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -82,10 +89,16 @@ private:
     void CopyControlsToReservation();
     int Nights() const;
     void ShowNights();
-    void ClearRoomGuests();
+    void MarkRoomsNotFree();
+    QString RoomNotFreeText(const QString& room, const QStringList& nights) const;
     void UpdateStayCounts();
     void UpdateAmounts();
     void UpdateRoomGuestButtons();
+    QString EntriesFingerprint() const;
+    bool EntriesCanBeSaved();
+    QString RefusalOfEntries() const;
+    QStringList DoubtsAboutEntries() const;
+    QStringList UnavailableRoomsOfLines() const;
 
     using TLineBinding = TGridListBinding<TReservationRoomGuestList, TReservationRoomGuestDataSource>;
     std::unique_ptr<Ui::TReservationEditForm> ui;
@@ -94,6 +107,10 @@ private:
     // The card number shows masked until btnShowCard; never revealed, it is kept as stored.
     std::unique_ptr<TCardFields> FCardFields;
     TReservation* FReservation = nullptr;
+    // Per line, the nights of the stay on which another reservation holds its room.
+    QVector<QStringList> FNightsTaken;
+    // The entries as bound, to tell whether closing would discard changes.
+    QString FBoundEntries;
     // While a stored reservation is being shown its stay is taken as it is: no date rule runs.
     bool FShowingStoredStay = false;
     // While the amounts are being shown, none of them is recomputed from half-filled boxes.

@@ -4,6 +4,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <memory>
@@ -84,6 +85,10 @@ public:
     void SaveReservationWithRoomGuests(TReservation& reservation, TReservationRoomGuestList& lines);
     void AddOccupation(const QString& roomID, const QString& reservationID, TDateTime checkIn,
                        TDateTime checkOut, const QString& guestName);
+    // The nights from check-in up to the night before check-out on which a reservation other than
+    // the given one holds the room, as "yyyy-mm-dd" in order (with an empty ID every one counts).
+    QStringList LoadNightsTaken(const QString& roomID, const QString& reservationID, TDateTime checkIn,
+                                TDateTime checkOut);
     // lines may be null (no room-guest list).
     void LoadRooms(TRoomList& list, const QString& filter, const QString& reservationID, TDateTime checkIn,
                    TDateTime checkOut, const TReservationRoomGuestList* lines);
@@ -115,6 +120,8 @@ private:
     // Readies the card key for sealing new card values; EAppError naming the key file when it
     // is missing or is not the key the stored values were sealed with.
     void PrepareCardKey(TCardDataCipher& cipher);
+    // Card number and security code of reservations just read, opened with the key.
+    void OpenCardFields(TReservation& reservation) const;
     // A message of the data manager's own, through the caption table (section "FrameManager").
     QString Message(const QString& captionName, const QString& defaultText) const;
     // Refuses lines whose reservation has a stay that cannot be read as two dates.

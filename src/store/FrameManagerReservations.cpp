@@ -8,6 +8,7 @@
 #include "store/ChangeFeed.h"
 #include "store/FrameManagerSql.h"
 #include "store/GUIDUtils.h"
+#include "store/Money.h"
 #include "store/RecordFields.h"
 #include "store/ReservationDSClasses.h"
 #include "store/ReservationRoomGuestDSClasses.h"
@@ -80,12 +81,17 @@ void TFrameManager::LoadReservations(TReservationList& list, TDateTime fromDate,
               TSqlDialect::StoredOrder(),
           {TSqlDialect::DayStart(fromDate), TSqlDialect::DayEnd(toDate)});
     FillListFromDataSet<TReservation>(list, MainQuery());
+    for (int i = 0; i < list.Count(); ++i)
+        OpenCardFields(*list.Items(i));
+}
+
+// Every way of reading a reservation gives the same fields: a reservation opened from the chart
+// shows its card like one opened from the list.
+void TFrameManager::OpenCardFields(TReservation& reservation) const
+{
     TCardDataCipher cipher;
-    for (int i = 0; i < list.Count(); ++i) {
-        TReservation& r = *list.Items(i);
-        r.SetCardNo(cipher.Open(r.CardNo()));
-        r.SetSecurityCode(cipher.Open(r.SecurityCode()));
-    }
+    reservation.SetCardNo(cipher.Open(reservation.CardNo()));
+    reservation.SetSecurityCode(cipher.Open(reservation.SecurityCode()));
 }
 
 bool TFrameManager::LoadReservation(TReservation& reservation, const QString& id)
@@ -96,6 +102,8 @@ bool TFrameManager::LoadReservation(TReservation& reservation, const QString& id
     if (rows.Eof())
         return false;
     reservation.LoadFromDataSet(rows);
+    rows.Close();
+    OpenCardFields(reservation);
     return true;
 }
 
@@ -136,6 +144,7 @@ void TFrameManager::SaveReservation(TReservation& r)
         RefuseReservationChangedElsewhere(r);
     r.SetUpdateTime(UpdateStampAfter(openedAt));
     TRestoreUpdateTime restore(r, openedAt);
+    RoundReservationAmounts(r);
     WriteRecord(*this, QStringLiteral("Reservation"),
                 QStringLiteral("Select * From Reservation Where IsDelete = 0 And ID = ?"), r.ID(),
                 {Text("ID", r.ID()),
@@ -306,6 +315,24 @@ void TFrameManager::AddOccupation(const QString& roomID, const QString& reservat
     }
 }
 
+QStringList TFrameManager::LoadNightsTaken(const QString& roomID, const QString& reservationID,
+                                           TDateTime checkIn, TDateTime checkOut)
+{
+    if (WholeDay(checkOut) <= WholeDay(checkIn))
+        return {};
+    Query(QStringLiteral("Select BookTime From RoomOccupation Where IsDelete = 0 And RoomID = ? "
+                         "And BookTime >= ? And BookTime < ? And ReservationID <> ? Order By BookTime "),
+          {TextValue(roomID), TSqlDialect::DayValue(checkIn), TSqlDialect::DayValue(checkOut),
+           TextValue(reservationID)});
+    QStringList nights;
+    TDataSet& rows = MainQuery();
+    for (rows.First(); !rows.Eof(); rows.Next())
+        nights << rows.AsDateText(0);
+    rows.Close();
+    nights.removeDuplicates();
+    return nights;
+}
+
 void TFrameManager::CheckStayOfLines(const TReservation& reservation, const TReservationRoomGuestList& lines)
 {
     // Occupation is written night by night from the stay's dates: a date that cannot be read
@@ -395,21 +422,11 @@ void TFrameManager::OccupyNightsOfLine(const TReservationRoomGuest& line, const 
 void TFrameManager::RefuseNightsTaken(const TReservationRoomGuest& line, TDateTime checkIn,
                                       TDateTime checkOut)
 {
-    if (WholeDay(checkOut) <= WholeDay(checkIn))
-        return;
     // The reservation's own rows were removed before its lines are written, so every live row
     // found here belongs to another booking (or to an earlier line of this one).
-    Query(QStringLiteral("Select BookTime From RoomOccupation Where IsDelete = 0 And RoomID = ? "
-                         "And BookTime >= ? And BookTime < ? Order By BookTime "),
-          {TextValue(line.RoomID()), TSqlDialect::DayValue(checkIn), TSqlDialect::DayValue(checkOut)});
-    QStringList nights;
-    TDataSet& rows = MainQuery();
-    for (rows.First(); !rows.Eof(); rows.Next())
-        nights << rows.AsDateText(0);
-    rows.Close();
+    const QStringList nights = LoadNightsTaken(line.RoomID(), QString(), checkIn, checkOut);
     if (nights.isEmpty())
         return;
-    nights.removeDuplicates();
     throw EAppError(
         Message(QStringLiteral("RoomAlreadyBooked"), QStringLiteral("Room %1 is already booked on %2."))
             .arg(RoomNameOf(line), nights.join(QStringLiteral(", "))));

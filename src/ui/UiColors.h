@@ -12,3 +12,5 @@ constexpr int clGridEvenRow = 16777215;
 constexpr int clGridOddRow = 15921906;
 constexpr int clGridSelection = 16766935;
 constexpr int clGridLines = 16768991;
+// A pale red behind a line that cannot be kept as it is (its room is taken on a night of the stay).
+constexpr int clRoomNotFree = 13816575;

@@ -88,6 +88,7 @@ private slots:
         QCOMPARE(Child<QPushButton>(editor.get(), "btnShowCard")->text(), QString("Show"));
 
         TScriptedUi ui;
+        ui.Answers = {true}; // saved without a room
         Click(editor.get(), "btnOK");
         QCOMPARE(editor->result(), 1);
         const auto saved = StoredWithCard("5500 0000 0000 0004", "1");
@@ -116,6 +117,7 @@ private slots:
         Box(editor.get(), "edtCardNo")->selectAll();
         QTest::keyClicks(Box(editor.get(), "edtCardNo"), "5500 0000 0000 0004");
         TScriptedUi ui;
+        ui.Answers = {true}; // saved without a room
         Click(editor.get(), "btnOK");
         QCOMPARE(editor->result(), 1);
         QCOMPARE(reservation->CardNo(), QString("5500 0000 0000 0004"));
@@ -143,6 +145,7 @@ private slots:
         QCOMPARE(Box(editor.get(), "edtNameOnCard")->text(), QString("Ada Lovelace"));
 
         TScriptedUi ui;
+        ui.Answers = {true}; // saved without a room
         Click(editor.get(), "btnOK");
         QCOMPARE(editor->result(), 1);
         QCOMPARE(db.Value("Select CardNo From Reservation Where ID = ?", {id}), sealed);
@@ -158,6 +161,7 @@ private slots:
         QTest::keyClicks(Box(editor.get(), "edtCardNo"), CardNo);
         QTest::keyClicks(Box(editor.get(), "edtSecurityCode"), "321");
         TScriptedUi ui;
+        ui.Answers = {true}; // saved without a room
         Click(editor.get(), "btnOK");
         QCOMPARE(editor->result(), 1);
         QVERIFY(TCardDataCipher::IsSealed(

@@ -4,6 +4,7 @@
 #include "reservations/ReservationEditFrm.h"
 #include "ui/widgets/PickCombo.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -20,6 +21,20 @@ QString ReservationCounter(TTestDatabase& db)
                         .arg(TSqlDialect::QuoteIdentifier("Count")));
 }
 
+static std::unique_ptr<TReservation> Stored(const QString& id)
+{
+    TReservationList list;
+    FrameManager->LoadReservations(list, Today() - 30, Today());
+    for (int i = 0; i < list.Count(); ++i) {
+        if (list.Items(i)->ID() == id) {
+            auto copy = std::make_unique<TReservation>();
+            copy->Assign(*list.Items(i));
+            return copy;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class TestReservationEdit : public QObject {
@@ -29,7 +44,8 @@ private slots:
     void codeHasAtLeastFourDigits_data();
     void codeHasAtLeastFourDigits();
     void dateRules();
-    void changingTheStayEmptiesTheLines();
+    void changingTheStayKeepsTheLines();
+    void aStayOntoATakenNightMarksTheLineAndIsRefused();
     void amountsFollowEveryKeystroke();
     void newReservationWithTwoRoomsIsStored();
     void storedReservationOpensWithItsStoredStay();
@@ -43,6 +59,11 @@ private slots:
     void payMethodShownAndResetByTheListManager();
     void expiryChoices();
     void lineDeleteAsksAndUpdatesCounts();
+    void anEmptyBookTimeIsNeverStoredNorShownAsTheCalendarStart();
+    void amountsAreStoredAsShown();
+    void halfFinishedBookingsAreRefusedOrAsked_data();
+    void halfFinishedBookingsAreRefusedOrAsked();
+    void closingWithChangesAsks();
 };
 
 void TestReservationEdit::newReservationStartsWithTodayAndDrawsACode()
@@ -115,23 +136,97 @@ void TestReservationEdit::dateRules()
     QCOMPARE(reservation.DayNum(), 1);
 }
 
-void TestReservationEdit::changingTheStayEmptiesTheLines()
+// The lines' background, row by row: whether each is marked as not free.
+static QList<bool> MarkedLines(QWidget* editor)
+{
+    auto* grid = Child<TGridView>(editor, "cxGrid1");
+    QList<bool> marked;
+    for (int row = 0; row < grid->RowCount(); ++row)
+        marked << grid->RowsModel()->index(row, 0).data(Qt::BackgroundRole).value<QColor>().isValid();
+    return marked;
+}
+
+static QString RoomNotFreeText(QWidget* editor)
+{
+    return Child<QLabel>(editor, "lblRoomNotFree")->text();
+}
+
+// A family in two rooms stays a night longer: both rooms and guests are kept, the reservation's
+// own nights do not count against it, and OK stores the new nights.
+void TestReservationEdit::changingTheStayKeepsTheLines()
 {
     TBookingDatabase db;
     db.AddRoom("101");
     db.AddRoom("102");
-    TReservation reservation;
-    auto editor = OpenEditor(reservation);
-    TScriptedUi ui;
-    AddLine(ui, editor.get(), "101", "Ann");
-    AddLine(ui, editor.get(), "102", "Bo");
+    const QString id = db.Book("202401010001", {1, 3}, {"101", "102"});
+    auto reservation = Stored(id);
+    auto editor = OpenEditor(*reservation);
+    TypeDate(editor.get(), "edtCheckOutDate", Day(4));
     QCOMPARE(LineRooms(editor.get()), (QStringList{"101", "102"}));
     QCOMPARE(Child<TSpinEdit>(editor.get(), "edtRoomNum")->Value(), 2);
+    QCOMPARE(MarkedLines(editor.get()), (QList<bool>{false, false}));
+    QCOMPARE(RoomNotFreeText(editor.get()), QString());
 
-    TypeDate(editor.get(), "edtCheckOutDate", Day(3));
-    QCOMPARE(LineRooms(editor.get()), QStringList());
-    QCOMPARE(Child<TSpinEdit>(editor.get(), "edtRoomNum")->Value(), 0);
-    QCOMPARE(reservation.RoomNum(), 0);
+    TScriptedUi ui;
+    Click(editor.get(), "btnOK");
+    QCOMPARE(editor->result(), 1);
+    QCOMPARE(ui.Asked.size(), 0);
+    QStringList nights;
+    for (const char* room : {"101", "102"})
+        for (int day = 1; day <= 3; ++day)
+            nights << QString(room) + " " + DayText(day);
+    QCOMPARE(db.Occupation(id), nights);
+    QCOMPARE(
+        db.Rows("Select GuestName From ReservationRoomGuest Where ReservationID = ? Order By Room", {id}),
+        (QStringList{"Anna Berg", "Anna Berg"}));
+}
+
+// Extending onto a night another booking holds for one of the rooms: that line is marked at
+// once and the room and night are named; OK refuses with them, stores nothing and stays open;
+// another room for that line saves the whole new stay.
+void TestReservationEdit::aStayOntoATakenNightMarksTheLineAndIsRefused()
+{
+    TBookingDatabase db;
+    db.AddRoom("101");
+    db.AddRoom("102");
+    db.AddRoom("103");
+    const QString id = db.Book("202401010001", {1, 3}, {"101", "102"});
+    db.Book("OTHER", {4, 6}, {"102"}, "Other", "Desk");
+    auto reservation = Stored(id);
+    auto editor = OpenEditor(*reservation);
+    TypeDate(editor.get(), "edtCheckOutDate", Day(6));
+    QCOMPARE(LineRooms(editor.get()), (QStringList{"101", "102"}));
+    QCOMPARE(MarkedLines(editor.get()), (QList<bool>{false, true}));
+    QCOMPARE(RoomNotFreeText(editor.get()),
+             "Room 102 is not free on " + DayText(4) + ", " + DayText(5) + ".");
+
+    const QString before = db.Snapshot();
+    TScriptedUi ui;
+    Click(editor.get(), "btnOK");
+    QCOMPARE(ui.Texts(TScriptedUi::Error),
+             QStringList{"Room 102 is already booked on " + DayText(4) + ", " + DayText(5) + "."});
+    QCOMPARE(editor->result(), 0);
+    QVERIFY(editor->isVisible());
+    QCOMPARE(db.Snapshot(), before);
+
+    // Back to free nights, the mark goes; out again, it returns.
+    TypeDate(editor.get(), "edtCheckOutDate", Day(4));
+    QCOMPARE(MarkedLines(editor.get()), (QList<bool>{false, false}));
+    TypeDate(editor.get(), "edtCheckOutDate", Day(5));
+    QCOMPARE(MarkedLines(editor.get()), (QList<bool>{false, true}));
+
+    Child<TGridView>(editor.get(), "cxGrid1")->FocusRow(1);
+    ui.Answers = {true};
+    Click(editor.get(), "btnRoomGuestDelete");
+    AddLine(ui, editor.get(), "103", "Bo");
+    QCOMPARE(RoomNotFreeText(editor.get()), QString());
+    Click(editor.get(), "btnOK");
+    QCOMPARE(editor->result(), 1);
+    QStringList nights;
+    for (const char* room : {"101", "103"})
+        for (int day = 1; day <= 4; ++day)
+            nights << QString(room) + " " + DayText(day);
+    QCOMPARE(db.Occupation(id), nights);
 }
 
 void TestReservationEdit::amountsFollowEveryKeystroke()
@@ -156,20 +251,6 @@ void TestReservationEdit::amountsFollowEveryKeystroke()
     QCOMPARE(reservation.Total(), 33.333);
     QCOMPARE(reservation.FinalTotal(), (33.333 - 100) + 5);
     QCOMPARE(Child<TCurrencyEdit>(editor.get(), "edtFinalTotal")->DisplayText(), QString("$-61.67"));
-}
-
-static std::unique_ptr<TReservation> Stored(const QString& id)
-{
-    TReservationList list;
-    FrameManager->LoadReservations(list, Today() - 30, Today());
-    for (int i = 0; i < list.Count(); ++i) {
-        if (list.Items(i)->ID() == id) {
-            auto copy = std::make_unique<TReservation>();
-            copy->Assign(*list.Items(i));
-            return copy;
-        }
-    }
-    return nullptr;
 }
 
 void TestReservationEdit::newReservationWithTwoRoomsIsStored()
@@ -270,7 +351,7 @@ void TestReservationEdit::userMovingCheckInIntoThePastGetsToday()
     TypeDate(editor.get(), "edtCheckInDate", Day(-2));
     QCOMPARE(Text(editor.get(), "edtCheckInDate"), DayText(0));
     QCOMPARE(Text(editor.get(), "edtCheckOutDate"), DayText(4));
-    QCOMPARE(LineRooms(editor.get()), QStringList()); // the stay changed: rooms are picked again
+    QCOMPARE(LineRooms(editor.get()), QStringList{"101"}); // the stay changed, the room is kept
 }
 
 // A booking whose second room cannot be written: nothing of it is kept, the editor stays open
@@ -374,7 +455,10 @@ void TestReservationEdit::cancelledNewReservationOnlyUsesItsNumber()
     auto editor = OpenEditor(reservation);
     TScriptedUi ui;
     AddLine(ui, editor.get(), "101", "Ann");
+    ui.Answers = {true};
     Click(editor.get(), "btnCancel");
+    QCOMPARE(ui.Texts(TScriptedUi::Question),
+             QStringList{"Discard the changes you made to this reservation?"});
     QCOMPARE(editor->result(), 2);
     QCOMPARE(db.Snapshot(), before);
     QCOMPARE(ReservationCounter(db), QString("2"));
@@ -464,6 +548,210 @@ void TestReservationEdit::lineDeleteAsksAndUpdatesCounts()
     QCOMPARE(reservation->AdultNum(), 1);
     Click(editor.get(), "btnOK");
     QCOMPARE(db.Occupation(id), (QStringList{"102 " + DayText(1), "102 " + DayText(2)}));
+}
+
+// Stored without a book date (emptied before this was fixed): the box shows empty, not the day
+// the calendar starts, and OK stores today, as an emptied box does in a new reservation.
+void TestReservationEdit::anEmptyBookTimeIsNeverStoredNorShownAsTheCalendarStart()
+{
+    TBookingDatabase db;
+    db.AddRoom("101");
+    const QString id = db.Book("202401010001", {1, 3}, {"101"});
+    db.Exec("Update Reservation Set BookTime = NULL Where ID = ?", {id});
+    TReservation stored;
+    QVERIFY(FrameManager->LoadReservation(stored, id));
+    auto editor = OpenEditor(stored);
+    QCOMPARE(Text(editor.get(), "edtBookTime"), QString());
+    Click(editor.get(), "btnOK");
+    QCOMPARE(editor->result(), 1);
+    TReservation reloaded;
+    QVERIFY(FrameManager->LoadReservation(reloaded, id));
+    QCOMPARE(reloaded.BookTime(), DayText(0));
+
+    TReservation fresh;
+    auto newEditor = OpenEditor(fresh);
+    TScriptedUi ui;
+    AddLine(ui, newEditor.get(), "101", "Ann");
+    newEditor->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(newEditor.get()));
+    auto* bookTime = Child<TDateEdit>(newEditor.get(), "edtBookTime");
+    bookTime->setFocus();
+    bookTime->selectAll();
+    QTest::keyClick(bookTime, Qt::Key_Delete);
+    QTest::keyClick(bookTime, Qt::Key_Tab);
+    QVERIFY(bookTime->IsEmpty());
+    Click(newEditor.get(), "btnOK");
+    QCOMPARE(newEditor->result(), 1);
+    QVERIFY(FrameManager->LoadReservation(reloaded, fresh.ID()));
+    QCOMPARE(reloaded.BookTime(), DayText(0));
+    QCOMPARE(db.Count("Reservation", "BookTime Is Null"), 0);
+}
+
+// 0.1 + 0.2 is stored as 0.3 and a balance shown as $-106.28 is stored as -106.28, not with
+// the binary residue of the sums.
+void TestReservationEdit::amountsAreStoredAsShown()
+{
+    TBookingDatabase db;
+    db.AddRoom("101");
+    TReservation reservation;
+    auto editor = OpenEditor(reservation);
+    TScriptedUi ui;
+    AddLine(ui, editor.get(), "101", "Ann");
+    TypeAmount(editor.get(), "edtTotal", "0.1");
+    TypeAmount(editor.get(), "edtTax", "0.2");
+    TypeAmount(editor.get(), "edtPaid", "106.58");
+    QCOMPARE(Child<TCurrencyEdit>(editor.get(), "edtBalance")->DisplayText(), QString("$-106.28"));
+    Click(editor.get(), "btnOK");
+    QCOMPARE(editor->result(), 1);
+    QCOMPARE(db.Rows("Select Total, Tax, FinalTotal, Paid, Balance From Reservation"),
+             QStringList{"0.1|0.2|0.3|106.58|-106.28"});
+}
+
+void TestReservationEdit::halfFinishedBookingsAreRefusedOrAsked_data()
+{
+    QTest::addColumn<QString>("room"); // none, an available one (101) or one marked Unavailable (104)
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<int>("checkIn");
+    QTest::addColumn<QString>("amountBox");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("question");
+    const QString noRoom = "This reservation has no room. Save it anyway?";
+    QTest::newRow("no room") << ""
+                             << "Pending" << 0 << ""
+                             << ""
+                             << "" << noRoom;
+    QTest::newRow("no room, cancelled") << ""
+                                        << "Cancel" << 0 << ""
+                                        << ""
+                                        << ""
+                                        << "";
+    QTest::newRow("negative subtotal") << "101"
+                                       << "Pending" << 0 << "edtTotal"
+                                       << "-5"
+                                       << "Subtotal cannot be negative."
+                                       << "";
+    QTest::newRow("negative discount") << "101"
+                                       << "Pending" << 0 << "edtDiscount"
+                                       << "-1"
+                                       << "Discount cannot be negative."
+                                       << "";
+    QTest::newRow("negative tax") << "101"
+                                  << "Pending" << 0 << "edtTax"
+                                  << "-0.5"
+                                  << "Tax cannot be negative."
+                                  << "";
+    QTest::newRow("negative paid") << "101"
+                                   << "Pending" << 0 << "edtPaid"
+                                   << "-20"
+                                   << "Paid cannot be negative."
+                                   << "";
+    QTest::newRow("paid beyond a billion") << "101"
+                                           << "Pending" << 0 << "edtPaid"
+                                           << "1000000000.01"
+                                           << "Paid cannot be more than 1,000,000,000."
+                                           << "";
+    QTest::newRow("a billion") << "101"
+                               << "Pending" << 0 << "edtTotal"
+                               << "1000000000"
+                               << ""
+                               << "";
+    QTest::newRow("check in before arrival")
+        << "101"
+        << "Check In" << 2 << ""
+        << ""
+        << "The guest cannot check in before the arrival date, " + DayText(2) + "."
+        << "";
+    QTest::newRow("check in on arrival") << "101"
+                                         << "Check In" << 0 << ""
+                                         << ""
+                                         << ""
+                                         << "";
+    QTest::newRow("unavailable room") << "104"
+                                      << "Pending" << 0 << ""
+                                      << ""
+                                      << ""
+                                      << "Room 104 (Under repair) is marked Unavailable. Book it anyway?";
+}
+
+// Enter pressed twice on a half-filled booking: impossible entries are refused with the reason
+// and nothing is saved; doubtful ones are asked about, No keeping the editor open, Yes saving.
+void TestReservationEdit::halfFinishedBookingsAreRefusedOrAsked()
+{
+    QFETCH(QString, room);
+    QFETCH(QString, status);
+    QFETCH(int, checkIn);
+    QFETCH(QString, amountBox);
+    QFETCH(QString, amount);
+    QFETCH(QString, refusal);
+    QFETCH(QString, question);
+    TBookingDatabase db;
+    db.AddRoom("101");
+    db.AddRoom("104", 1);
+    db.Exec("Update Room Set Description = 'Under repair' Where Name = '104'");
+    TReservation reservation;
+    auto editor = OpenEditor(reservation);
+    TScriptedUi ui;
+    if (checkIn != 0)
+        TypeDate(editor.get(), "edtCheckInDate", Day(checkIn));
+    if (!room.isEmpty())
+        AddLine(ui, editor.get(), room, "Ann");
+    SectionTestKit::Fill(*editor, {{"cbbStatus", status}});
+    if (!amountBox.isEmpty())
+        TypeAmount(editor.get(), amountBox, amount);
+    QTest::keyClick(Child<QPushButton>(editor.get(), "btnOK"), Qt::Key_Return);
+
+    QCOMPARE(ui.Texts(TScriptedUi::Information), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+    QCOMPARE(ui.Texts(TScriptedUi::Question), question.isEmpty() ? QStringList() : QStringList{question});
+    const bool savedAtOnce = refusal.isEmpty() && question.isEmpty();
+    QCOMPARE(editor->result(), savedAtOnce ? 1 : 0);
+    QCOMPARE(db.Count("Reservation"), savedAtOnce ? 1 : 0);
+    if (question.isEmpty())
+        return;
+    QVERIFY(editor->isVisible());
+    ui.Answers = {true};
+    Click(editor.get(), "btnOK");
+    QCOMPARE(editor->result(), 1);
+    QCOMPARE(db.Count("Reservation"), 1);
+}
+
+// Esc, Cancel or the close box on an editor with changes asks (No keeps it open); without
+// changes (revealing the card is none) it closes at once.
+void TestReservationEdit::closingWithChangesAsks()
+{
+    TBookingDatabase db;
+    db.AddRoom("101");
+    const QString id = db.Book("202401010001", {1, 3}, {"101"});
+    TReservation stored;
+    QVERIFY(FrameManager->LoadReservation(stored, id));
+    const QString before = db.Snapshot();
+    {
+        auto editor = OpenEditor(stored);
+        TScriptedUi ui;
+        Click(editor.get(), "btnShowCard");
+        QTest::keyClick(editor.get(), Qt::Key_Escape);
+        QCOMPARE(ui.Asked.size(), 0);
+        QCOMPARE(editor->result(), 2);
+    }
+    auto editor = OpenEditor(stored);
+    TScriptedUi ui;
+    auto* firstName = Child<QLineEdit>(editor.get(), "edtFirstName");
+    firstName->setFocus();
+    QTest::keyClicks(firstName, "x");
+    const QString discard = "Discard the changes you made to this reservation?";
+    QTest::keyClick(firstName, Qt::Key_Escape);
+    QCOMPARE(ui.Texts(TScriptedUi::Question), QStringList{discard});
+    QVERIFY(editor->isVisible());
+    Click(editor.get(), "btnCancel");
+    QVERIFY(editor->isVisible());
+    editor->close();
+    QVERIFY(editor->isVisible());
+    QCOMPARE(ui.Texts(TScriptedUi::Question).size(), 3);
+    ui.Answers = {true};
+    editor->close();
+    QVERIFY(!editor->isVisible());
+    QCOMPARE(editor->result(), 2);
+    QCOMPARE(db.Snapshot(), before);
 }
 
 OSTRAKON_TEST(TestReservationEdit);

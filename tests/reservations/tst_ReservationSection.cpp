@@ -182,7 +182,7 @@ void TestReservationSection::editAssignsBackAndReloadsTheRooms()
         auto* grid = Child<TGridView>(&editor, "cxGrid1");
         grid->FocusRow(0);
         Click(&editor, "btnRoomGuestDelete");
-        SectionTestKit::Fill(editor, {{"edtCompanyName", "Nordic AB"}, {"cbbStatus", "Check In"}});
+        SectionTestKit::Fill(editor, {{"edtCompanyName", "Nordic AB"}, {"cbbStatus", "Pending"}});
         Click(&editor, "btnOK");
         return editor.result();
     }};
@@ -191,7 +191,7 @@ void TestReservationSection::editAssignsBackAndReloadsTheRooms()
 
     QCOMPARE(ui.Asked.first().Title, QString("Edit Reservation"));
     QCOMPARE(FocusedText(section->MainGrid, colCompanyName), QString("Nordic AB"));
-    QCOMPARE(FocusedText(section->MainGrid, colStatus), QString("Check In"));
+    QCOMPARE(FocusedText(section->MainGrid, colStatus), QString("Pending"));
     QCOMPARE(FocusedText(section->MainGrid, colRoomNum), QString("1"));
     QCOMPARE(ColumnTexts(section->cxGrid1, 0), QStringList{"103"});
     QCOMPARE(db.Value("Select CompanyName From Reservation Where Code = 'A2'"), QString("Nordic AB"));

@@ -91,6 +91,22 @@ private slots:
         QCOMPARE(loaded->SecurityCode(), SecurityCode);
     }
 
+    // The chart opens a reservation by its ID, the list by booking day: both show its card.
+    void everyWayOfLoadingOpensTheCard()
+    {
+        TTestDatabase db;
+        const QString id = SaveReservationWithCard();
+        const auto fromList = LoadReservation(id);
+        QVERIFY(fromList);
+        TReservation byID;
+        QVERIFY(FrameManager->LoadReservation(byID, id));
+        QCOMPARE(byID.CardNo(), CardNo);
+        QCOMPARE(byID.SecurityCode(), SecurityCode);
+        QCOMPARE(byID.NameOnCard(), fromList->NameOnCard());
+        QCOMPARE(byID.UpdateTime(), fromList->UpdateTime());
+        QCOMPARE(byID.BookTime(), fromList->BookTime());
+    }
+
     void everyValueHasANonceOfItsOwn()
     {
         TTestDatabase db;

@@ -6,6 +6,7 @@
 #include "core/AppErrors.h"
 #include "core/SqlDialect.h"
 #include "store/FrameManagerClasses.h"
+#include "store/Money.h"
 #include "store/ReportDSClasses.h"
 #include "store/ReservationDSClasses.h"
 #include "store/ReservationRoomGuestDSClasses.h"
@@ -196,6 +197,65 @@ private slots:
         QCOMPARE(loaded.Balance(), 109.3);
         QCOMPARE(loaded.SpecialDetails(), QStringLiteral("Late arrival;\nquiet room"));
         QCOMPARE(loaded.BookTime(), QStringLiteral("2030-04-20"));
+    }
+
+    // What is stored is what is shown: no binary residue of a sum reaches the table, whoever
+    // computed the amounts.
+    void amountsAreStoredAtFourDecimals()
+    {
+        TTestDatabase db;
+        TReservation r;
+        r.SetCheckInDate("2030-05-01");
+        r.SetCheckOutDate("2030-05-02");
+        r.SetBookTime("2030-04-20");
+        r.SetTotal(0.1);
+        r.SetDiscount(1.23456);
+        r.SetTax(0.2);
+        r.SetFinalTotal(0.1 + 0.2);
+        r.SetPaid(106.58);
+        r.SetBalance((0.1 + 0.2) - 106.58);
+        FrameManager->SaveReservation(r);
+        QCOMPARE(db.Rows("Select Total, Discount, Tax, FinalTotal, Paid, Balance From Reservation"),
+                 QStringList{"0.1|1.2346|0.2|0.3|106.58|-106.28"});
+        QCOMPARE(QString::number(r.FinalTotal(), 'g', 17), QString("0.29999999999999999"));
+    }
+
+    void amountsAreComputedInTenThousandths_data()
+    {
+        QTest::addColumn<double>("total");
+        QTest::addColumn<double>("discount");
+        QTest::addColumn<double>("tax");
+        QTest::addColumn<double>("paid");
+        QTest::addColumn<QString>("finalTotal");
+        QTest::addColumn<QString>("balance");
+        QTest::newRow("tenths") << 0.1 << 0.0 << 0.2 << 0.0 << "0.3"
+                                << "0.3";
+        QTest::newRow("negative balance") << 0.1 << 0.0 << 0.2 << 106.58 << "0.3"
+                                          << "-106.28";
+        QTest::newRow("discount beyond") << 33.333 << 100.0 << 5.0 << 0.0 << "-61.667"
+                                         << "-61.667";
+        QTest::newRow("fifth place rounds") << 10.00006 << 0.0 << 0.0 << 0.00004 << "10.0001"
+                                            << "10.0001";
+        QTest::newRow("a billion") << 1e9 << 0.0 << 0.0001 << 0.0 << "1000000000.0001"
+                                   << "1000000000.0001";
+    }
+
+    void amountsAreComputedInTenThousandths()
+    {
+        QFETCH(double, total);
+        QFETCH(double, discount);
+        QFETCH(double, tax);
+        QFETCH(double, paid);
+        QFETCH(QString, finalTotal);
+        QFETCH(QString, balance);
+        TReservation r;
+        r.SetTotal(total);
+        r.SetDiscount(discount);
+        r.SetTax(tax);
+        r.SetPaid(paid);
+        ComputeReservationAmounts(r);
+        QCOMPARE(QString::number(r.FinalTotal(), 'g', 17), QString::number(finalTotal.toDouble(), 'g', 17));
+        QCOMPARE(QString::number(r.Balance(), 'g', 17), QString::number(balance.toDouble(), 'g', 17));
     }
 
     void reservationWithAnImpossibleDateIsRejected()
@@ -448,6 +508,25 @@ private slots:
         FrameManager->LoadReservationRoomGuests(lines, booking.ID);
         FrameManager->SaveReservationWithRoomGuests(reservation, lines);
         QCOMPARE(db.Count("RoomOccupation", "ReservationID = ?", {booking.ID}), 4);
+    }
+
+    // The editor marks a line whose room another booking holds on a night of a changed stay; the
+    // reservation's own nights never count against it.
+    void nightsTakenByOtherReservations()
+    {
+        TTestDatabase db;
+        const TRoom room = SaveTestRoom("101");
+        const TTestBooking own = SaveTestBooking({room}, QDate(2030, 5, 1), QDate(2030, 5, 4));
+        const TTestBooking other = SaveTestBooking({room}, QDate(2030, 5, 5), QDate(2030, 5, 7));
+        const auto taken = [&](const QString& reservationID, const QDate& from, const QDate& to) {
+            return FrameManager->LoadNightsTaken(room.ID(), reservationID, Day(from), Day(to));
+        };
+        QCOMPARE(taken(own.ID, QDate(2030, 5, 1), QDate(2030, 5, 5)), QStringList());
+        QCOMPARE(taken(own.ID, QDate(2030, 5, 1), QDate(2030, 5, 7)),
+                 (QStringList{"2030-05-05", "2030-05-06"}));
+        QCOMPARE(taken(QString(), QDate(2030, 5, 3), QDate(2030, 5, 6)),
+                 (QStringList{"2030-05-03", "2030-05-05"}));
+        QCOMPARE(taken(other.ID, QDate(2030, 5, 6), QDate(2030, 5, 6)), QStringList());
     }
 
     void theUniqueIndexIsTheLastGuard()
