@@ -205,6 +205,7 @@ private slots:
     {
         TTestDatabase db;
         TReservation r;
+        r.SetCode("203004200001");
         r.SetCheckInDate("2030-05-01");
         r.SetCheckOutDate("2030-05-02");
         r.SetBookTime("2030-04-20");
