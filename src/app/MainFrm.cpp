@@ -20,6 +20,7 @@
 #include "ui/widgets/Pictures.h"
 #include "ui/widgets/Ribbon.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
@@ -200,9 +201,9 @@ void TMainForm::CreateActions()
               &TMainForm::ChangePasswordActionExecute);
     NewAction(QStringLiteral("CommonOptionAction"), QStringLiteral("Settings"),
               &TMainForm::CommonOptionActionExecute);
-    NewAction(QStringLiteral("HelpAction"), QStringLiteral("&Online Help"), &TMainForm::HelpActionExecute,
+    NewAction(QStringLiteral("HelpAction"), QStringLiteral("Online &Help"), &TMainForm::HelpActionExecute,
               {QKeySequence(Qt::Key_F1)});
-    NewAction(QStringLiteral("AboutAction"), QStringLiteral("&About"), &TMainForm::AboutActionExecute);
+    NewAction(QStringLiteral("AboutAction"), QStringLiteral("Ab&out"), &TMainForm::AboutActionExecute);
     NewAction(QStringLiteral("RefreshAction"), QStringLiteral("Refresh"), &TMainForm::RefreshActionExecute,
               {QKeySequence(Qt::Key_F5)});
     NewAction(QStringLiteral("AddAction"), QStringLiteral("Add"), &TMainForm::AddActionExecute,
@@ -269,8 +270,12 @@ void TMainForm::CommonOptionActionExecute()
 
 void TMainForm::HelpActionExecute()
 {
-    // Without a browser or a network nothing happens, and nothing is said.
-    OpenUrl(QUrl(HelpAddress()));
+    // Without a browser the desk is told where the help is, rather than left waiting.
+    if (!OpenUrl(QUrl(HelpAddress())))
+        ShowInfo(this,
+                 ComponentCaption(this, QStringLiteral("HelpNotOpened"),
+                                  QStringLiteral("No web browser could be opened. The online help is at %1"))
+                     .arg(HelpAddress()));
 }
 
 void TMainForm::AboutActionExecute()
@@ -486,8 +491,8 @@ void TMainForm::SetTexts()
     SetComponentCaption(this, Action(QStringLiteral("ChangePasswordAction")),
                         QStringLiteral("Change Password"));
     SetComponentCaption(this, Action(QStringLiteral("CommonOptionAction")), QStringLiteral("Settings"));
-    SetComponentCaption(this, Action(QStringLiteral("HelpAction")), QStringLiteral("&Online Help"));
-    SetComponentCaption(this, Action(QStringLiteral("AboutAction")), QStringLiteral("&About"));
+    SetComponentCaption(this, Action(QStringLiteral("HelpAction")), QStringLiteral("Online &Help"));
+    SetComponentCaption(this, Action(QStringLiteral("AboutAction")), QStringLiteral("Ab&out"));
     SetComponentCaption(this, Action(QStringLiteral("BackupDBAction")), QStringLiteral("Backup Database"));
     SetComponentCaption(this, Action(QStringLiteral("RestoreDBAction")), QStringLiteral("Restore Database"));
 
@@ -589,13 +594,18 @@ void TMainForm::FormClose()
 // ---------------------------------------------------------------------------------------------
 // Keys
 
-// A focused editor keeps Up, Down, Insert and Delete; the window's commands get every other key.
+// A focused editor keeps Up, Down, Insert and Delete, and a focused grid Up and Down (it moves
+// through its rows and cells itself, also where its section has no previous and next of its
+// own: the availability chart, the lead-time grid); the window's commands get every other key.
 bool TMainForm::KeepsEditingKey(const QKeyEvent* key) const
 {
     if (!IsEditingKey(key->key()) || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
     const QWidget* focus = QApplication::focusWidget();
-    return focus && isAncestorOf(focus) && IsEditor(focus);
+    if (!focus || !isAncestorOf(focus))
+        return false;
+    const bool upOrDown = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down;
+    return IsEditor(focus) || (upOrDown && qobject_cast<const QAbstractItemView*>(focus));
 }
 
 bool TMainForm::event(QEvent* event)

@@ -32,6 +32,21 @@ TReservationRoomGuestEditForm::TReservationRoomGuestEditForm(QWidget* parent)
 
 TReservationRoomGuestEditForm::~TReservationRoomGuestEditForm() = default;
 
+// An existing line opens in its guest's name, the cursor after it: what the desk changes there
+// is typed into the name, never taken for a press of OK. Showing a dialog selects the text of
+// its focused box, so the selection is dropped after the showing.
+void TReservationRoomGuestEditForm::setVisible(bool visible)
+{
+    const bool existingLine = visible && FLine && !FLine->ID().isEmpty();
+    if (existingLine)
+        ui->edtGuestName->setFocus();
+    TDialogBaseForm::setVisible(visible);
+    if (!existingLine)
+        return;
+    ui->edtGuestName->deselect();
+    ui->edtGuestName->end(false);
+}
+
 void TReservationRoomGuestEditForm::SetTexts()
 {
     SetCaption(ui->lblRoom, QStringLiteral("Room"));

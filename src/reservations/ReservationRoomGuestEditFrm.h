@@ -34,6 +34,7 @@ public:
     void edtRoomPropertiesChange();
 
     bool CanSave() const;
+    void setVisible(bool visible) override;
 
 private:
     void SetTexts();

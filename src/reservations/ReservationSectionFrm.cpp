@@ -1,13 +1,13 @@
 #include "reservations/ReservationSectionFrm.h"
 
-#include "store/ResourceManagerClasses.h"
 #include "core/ConfigManagerClasses.h"
-#include "ui/ExportFrm.h"
-#include "ui/GridSummaries.h"
 #include "reservations/ReservationEditFrm.h"
 #include "reservations/ReservationGrids.h"
 #include "store/FrameManagerClasses.h"
+#include "store/ResourceManagerClasses.h"
 #include "ui/DateRangeSectionFrm.h"
+#include "ui/ExportFrm.h"
+#include "ui/GridSummaries.h"
 #include "ui/UiUtils.h"
 #include "ui/widgets/DateEdit.h"
 #include "ui/widgets/GridTable.h"
@@ -22,8 +22,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -34,6 +36,7 @@ const QString ReservationCountFormat = QStringLiteral(",0 Reservation(s)");
 const QString RoomCountFormat = QStringLiteral(",0 Room(s)");
 const int GuestColumn = 15;
 const int GuestColumnPosition = 10; // shown right after the guest's title
+const int FindDelay = 250;          // milliseconds after the last keystroke in the find box
 
 struct TMasterColumn {
     const char* Name;
@@ -103,6 +106,7 @@ TReservationSectionForm::TReservationSectionForm(QWidget* parent)
     connect(SearchAction, &QAction::triggered, this, &TReservationSectionForm::SearchActionExecute);
     connect(FindAction, &QAction::triggered, this, &TReservationSectionForm::FindActionExecute);
     connect(edtFind, &QLineEdit::textChanged, this, &TReservationSectionForm::edtFindPropertiesChange);
+    connect(edtFind, &QLineEdit::returnPressed, this, &TReservationSectionForm::edtFindReturnPressed);
     connect(MainGrid, &TGridView::FocusedRecordChanged, this,
             &TReservationSectionForm::GridTableFocusedRecordChanged);
     InitSection();
@@ -148,9 +152,16 @@ void TReservationSectionForm::BuildFindBox()
     edtFind = Named(new QLineEdit(DataPage), QStringLiteral("edtFind"));
     edtFind->setClearButtonEnabled(true);
     lblFind->setBuddy(edtFind);
+    lblFindScope = Named(new QLabel(DataPage), QStringLiteral("lblFindScope"));
+    lblFindScope->setVisible(false);
     row->addWidget(lblFind);
     row->addWidget(edtFind, 1);
+    row->addWidget(lblFindScope);
     static_cast<QVBoxLayout*>(DataPage->layout())->insertLayout(0, row);
+    FFindTimer = new QTimer(this);
+    FFindTimer->setSingleShot(true);
+    FFindTimer->setInterval(FindDelay);
+    connect(FFindTimer, &QTimer::timeout, this, &TReservationSectionForm::RunFind);
 }
 
 // The list on top, the rooms and guests of the focused reservation under a splitter.
@@ -209,7 +220,8 @@ void TReservationSectionForm::SetTexts()
     SetCaption(lblFrom, QStringLiteral("&From"));
     SetCaption(lblTo, QStringLiteral("&To"));
     SetCaption(SearchAction, QStringLiteral("Search(F5)"));
-    SetCaption(lblFind, QStringLiteral("Fin&d (Ctrl+F)"));
+    SetCaption(lblFind, QStringLiteral("F&ind (Ctrl+F)"));
+    SetCaption(lblFindScope, QStringLiteral("Found among bookings of all dates"));
     edtFind->setPlaceholderText(
         ComponentCaption(QStringLiteral("FindHint"), QStringLiteral("Code, guest, company, phone or email")));
 }
@@ -253,10 +265,18 @@ TReservation* TReservationSectionForm::SelectedReservation() const
     return index == -1 ? nullptr : FReservations->List().Items(index);
 }
 
+// With text in the find box the rows are the bookings of all dates that match it; without,
+// the bookings of the period.
 void TReservationSectionForm::RefreshSection()
 {
+    FFindTimer->stop();
+    FFindText = edtFind->text().trimmed();
+    lblFindScope->setVisible(!FFindText.isEmpty());
     FReservations->Reload([this](TReservationList& list) {
-        FrameManager->LoadReservations(list, edtFrom->DateTime(), edtTo->DateTime());
+        if (FFindText.isEmpty())
+            FrameManager->LoadReservations(list, edtFrom->DateTime(), edtTo->DateTime());
+        else
+            FrameManager->LoadReservationsFound(list, FFindText);
     });
     UpdateActionStates();
     LoadSelectedRoomGuests();
@@ -302,10 +322,19 @@ void TReservationSectionForm::AddActionExecute()
     // A booking just taken is shown, also when the find box would hide it, and also when it was
     // booked outside the searched days (until the next search).
     if (!MatchesFind(*reservation))
-        edtFind->clear();
+        ClearFindWithoutSearch();
     FReservations->AppendAndFocus(std::move(reservation));
     UpdateActionStates();
     LoadSelectedRoomGuests();
+}
+
+void TReservationSectionForm::ClearFindWithoutSearch()
+{
+    const QSignalBlocker blocker(edtFind);
+    edtFind->clear();
+    FFindTimer->stop();
+    FFindText.clear();
+    lblFindScope->setVisible(false);
 }
 
 void TReservationSectionForm::EditActionExecute()
@@ -347,19 +376,25 @@ void TReservationSectionForm::FindActionExecute()
     edtFind->selectAll();
 }
 
+// The search runs shortly after the last keystroke, not on every one: it reads every date.
 void TReservationSectionForm::edtFindPropertiesChange()
 {
-    FFindText = edtFind->text().trimmed().toCaseFolded();
-    if (FFindText.isEmpty()) {
-        MainGrid->SetRecordFilter(nullptr);
-    } else {
-        MainGrid->SetRecordFilter(
-            [this](int record) { return MatchesFind(*FReservations->List().Items(record)); });
-    }
-    if (MainGrid->FocusedRecordIndex() < 0)
-        MainGrid->FocusFirstRow();
-    UpdateActionStates();
-    LoadSelectedRoomGuests();
+    FFindTimer->start();
+}
+
+void TReservationSectionForm::RunFind()
+{
+    RefreshSection();
+}
+
+// Enter in the find box opens the booking found (the focused row), the search run first when
+// the typing has not yet started it.
+void TReservationSectionForm::edtFindReturnPressed()
+{
+    if (FFindTimer->isActive() || edtFind->text().trimmed() != FFindText)
+        RunFind();
+    if (EditAction->isEnabled())
+        EditAction->trigger();
 }
 
 // Letter case is ignored for every alphabet, not only for English letters.
@@ -367,9 +402,10 @@ bool TReservationSectionForm::MatchesFind(const TReservation& reservation) const
 {
     if (FFindText.isEmpty())
         return true;
+    const QString folded = FFindText.toCaseFolded();
     for (const QString& text : {reservation.Code(), ReservationGuestName(reservation),
                                 reservation.CompanyName(), reservation.Phone(), reservation.Email()}) {
-        if (text.toCaseFolded().contains(FFindText))
+        if (text.toCaseFolded().contains(folded))
             return true;
     }
     return false;

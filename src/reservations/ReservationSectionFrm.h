@@ -13,6 +13,7 @@ class QLineEdit;
 class QPushButton;
 class QSplitter;
 class QTabWidget;
+class QTimer;
 class TDateEdit;
 class TGridColumn;
 class TPickCombo;
@@ -21,8 +22,9 @@ class TPickCombo;
 // (presets from "Today"), with the rooms and guests of the focused one below. Anyone may add and
 // edit; deleting needs role 1 and a Yes to the question. The list is changed in memory after an
 // add, edit or delete and read again only by a search (on showing the section, F5, the search
-// button, or Enter in a filter control). The find box (Ctrl+F) narrows the rows shown by code,
-// guest name, company, phone or email as the user types.
+// button, or Enter in a filter control). The find box (Ctrl+F) lists the bookings of all dates
+// whose code, customer, any room guest, company, phone or email contains its text, shortly after
+// the user stops typing; Enter there opens the focused one; emptied, the period's list returns.
 class TReservationSectionForm : public TListSectionForm {
     Q_OBJECT
 public:
@@ -40,6 +42,9 @@ public:
     void ExportImageClick() override;
     void FindActionExecute();
     void edtFindPropertiesChange();
+    void edtFindReturnPressed();
+    // Runs the search of the find box at once (the typing timer's handler).
+    void RunFind();
     void FormDestroy();
 
     TReservation* SelectedReservation() const;
@@ -55,6 +60,7 @@ public:
     QPushButton* cxButton1;
     QLabel* lblFind;
     QLineEdit* edtFind;
+    QLabel* lblFindScope; // says the rows come from all dates
     QWidget* RightPanel;
     QSplitter* MainSplitter;
     QWidget* Panel1;
@@ -80,10 +86,12 @@ private:
     void AddSummaries();
     void LoadSelectedRoomGuests();
     bool MatchesFind(const TReservation& reservation) const;
+    void ClearFindWithoutSearch();
 
     using TReservationBinding = TGridListBinding<TReservationList, TReservationDataSource>;
     using TRoomGuestBinding = TGridListBinding<TReservationRoomGuestList, TReservationRoomGuestDataSource>;
     std::unique_ptr<TReservationBinding> FReservations;
     std::unique_ptr<TRoomGuestBinding> FRoomGuests;
-    QString FFindText; // case-folded
+    QString FFindText; // as last searched, trimmed
+    QTimer* FFindTimer = nullptr;
 };

@@ -97,7 +97,8 @@ void TRoomSelectForm::BindRoomSelect(TRoom& room, const TReservationRoomGuestLis
     FCheckOut = checkOut;
     FReservationID = reservationID;
     FBinding = std::make_unique<TBinding>(ui->cxGrid1);
-    ShowFreeRoomCount();
+    // Nothing is said until the first query has run: "0 rooms free" would be read as a full hotel.
+    ui->lblFreeRooms->clear();
 }
 
 void TRoomSelectForm::InputTimerTimer()
@@ -123,10 +124,16 @@ void TRoomSelectForm::UpdateOkState()
     ui->btnOK->setEnabled(FBinding && FBinding->SelectedIndex() != -1);
 }
 
-// How many rooms the stay can have, so the desk sees at once whether the hotel is full.
+// How many rooms the stay can have, so the desk sees at once whether the hotel is full; a room
+// marked Unavailable is listed (its status shows) but is no room the stay can have.
 void TRoomSelectForm::ShowFreeRoomCount()
 {
-    const int count = FBinding ? FBinding->List().Count() : 0;
+    int count = 0;
+    const TRoomList& rooms = FBinding->List();
+    for (int i = 0; i < rooms.Count(); ++i) {
+        if (rooms.Items(i)->Status() == 0)
+            ++count;
+    }
     ui->lblFreeRooms->setText(
         ComponentCaption(QStringLiteral("FreeRooms"), QStringLiteral("%1 room(s) free for the stay"))
             .arg(count));

@@ -56,9 +56,7 @@ TRoomSearchSectionForm::TRoomSearchSectionForm(QWidget* parent)
           {TDateRangeKind::Future, QStringLiteral("cbbBookTime"), QStringLiteral("lblBookTime")}, parent)
 {
     cbbBookTime = cbbPreset;
-    for (QWidget* control :
-         {static_cast<QWidget*>(cbbBookTime), static_cast<QWidget*>(edtFrom), static_cast<QWidget*>(edtTo)})
-        SearchOnEnter(control);
+    SearchOnEnter(cbbBookTime);
 
     ReservationAction = new QAction(this);
     ReservationAction->setObjectName(QStringLiteral("ReservationAction"));

@@ -72,6 +72,10 @@ public:
     // Reservations, occupation and queries. The card number and security code are stored sealed
     // (TCardDataCipher) and come back opened, or still sealed when the key file is missing.
     void LoadReservations(TReservationList& list, TDateTime fromDate, TDateTime toDate);
+    // Every live reservation, booked on any date, whose code, customer name, company, phone or
+    // email or any of whose room lines' guest names contains the text, letter case ignored in
+    // every alphabet.
+    void LoadReservationsFound(TReservationList& list, const QString& text);
     // The live reservation with the ID into the record; false (the record untouched) when there
     // is none.
     bool LoadReservation(TReservation& reservation, const QString& id);

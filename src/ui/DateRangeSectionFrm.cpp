@@ -53,6 +53,8 @@ TDateRangeSectionForm::TDateRangeSectionForm(const QString& windowName, const TD
     layout->addWidget(CaptionSplitter);
     BuildFilterPanel(parts);
     BuildDataPage();
+    for (QWidget* date : {static_cast<QWidget*>(edtFrom), static_cast<QWidget*>(edtTo)})
+        SearchOnEnter(date);
     CaptionSplitter->setStretchFactor(1, 1);
     CaptionSplitter->setSizes({FilterPanelWidth, 600});
 }
@@ -142,6 +144,13 @@ void TDateRangeSectionForm::SelectPreset(int index)
     cbbPreset->setCurrentIndex(index);
 }
 
+// Shown from the ribbon or refreshed by the main window's F5 (the focus still on the ribbon),
+// the section searches, as the list sections do.
+void TDateRangeSectionForm::RefreshSection()
+{
+    SearchAction->trigger();
+}
+
 void TDateRangeSectionForm::SearchOnEnter(QWidget* control)
 {
     FEnterControls << control;
@@ -152,6 +161,8 @@ bool TDateRangeSectionForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && FEnterControls.contains(static_cast<QWidget*>(watched)) &&
         IsEnter(static_cast<QKeyEvent*>(event))) {
+        if (auto* date = qobject_cast<TDateEdit*>(watched))
+            date->CommitTypedText();
         SearchAction->trigger();
         return true;
     }

@@ -60,6 +60,7 @@ public:
                           QWidget* parent = nullptr);
 
     virtual void SearchActionExecute() = 0;
+    void RefreshSection() override;
 
     QWidget* LeftPanel;
     QGroupBox* grpGroups;

@@ -7,6 +7,8 @@
 
 #include "ui_ExportFrm.h"
 
+#include <QDir>
+
 #include <QStringList>
 
 namespace {
@@ -30,7 +32,14 @@ void ExportGrid(TGridView* grid, QWidget* owner, const TExportFormat& format)
     const TFileAnswer answer = AskSaveFileName(request);
     if (answer.FileName.isEmpty())
         return;
-    format.Write(grid->ExportTable(), ForceExtension(answer.FileName, QString::fromLatin1(format.Extension)));
+    const TExportTable table = grid->ExportTable();
+    const QString fileName = ForceExtension(answer.FileName, QString::fromLatin1(format.Extension));
+    format.Write(table, fileName);
+    // The desk is told where the file went: the dialog may have opened in a folder it did not see.
+    ShowInfo(request.Owner, GetCaptionText(QStringLiteral("ExportForm"), QStringLiteral("Exported"),
+                                           QStringLiteral("%1 row(s) exported to %2"))
+                                .arg(table.Rows.size())
+                                .arg(QDir::toNativeSeparators(fileName)));
 }
 
 QString QtFilterEntry(const QString& description, const QString& pattern)

@@ -1,5 +1,6 @@
 #include "ui/UiUtils.h"
 
+#include "core/ConfigManagerClasses.h"
 #include "store/FrameManagerClasses.h"
 
 #include <QAbstractButton>
@@ -9,7 +10,9 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -19,6 +22,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTextEdit>
 
@@ -79,7 +83,7 @@ bool AskRealQuestion(QWidget* owner, const QString& title, const QString& text)
 
 TFileAnswer RunRealFileDialog(const TFileRequest& request, QFileDialog::AcceptMode mode)
 {
-    QFileDialog dialog(request.Owner, request.Title, request.FileName, request.Filter);
+    QFileDialog dialog(request.Owner, request.Title, FileDialogStartPath(request.FileName), request.Filter);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setDefaultSuffix(request.DefaultSuffix);
@@ -213,14 +217,46 @@ bool AskYesNo(QWidget* owner, const QString& question, bool yesIsDefault)
     return yes;
 }
 
+namespace {
+
+const QString FoldersSection = QStringLiteral("Folders");
+const QString LastFileFolderKey = QStringLiteral("LastFileFolder");
+
+// Kept in Config.ini, so the next run opens where this one saved.
+QString LastFileFolder()
+{
+    return ConfigManager ? ConfigManager->ReadString(FoldersSection, LastFileFolderKey, QString())
+                         : QString();
+}
+
+TFileAnswer RememberFolder(const TFileAnswer& answer)
+{
+    if (!answer.FileName.isEmpty() && ConfigManager)
+        ConfigManager->WriteString(FoldersSection, LastFileFolderKey,
+                                   QFileInfo(answer.FileName).absolutePath());
+    return answer;
+}
+
+} // namespace
+
+QString FileDialogStartPath(const QString& proposed)
+{
+    QString folder = LastFileFolder();
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    return QFileInfo(proposed).isAbsolute() ? proposed : QDir(folder).filePath(proposed);
+}
+
 TFileAnswer AskOpenFileName(const TFileRequest& request)
 {
-    return UiHandlers().OpenFile(request);
+    return RememberFolder(UiHandlers().OpenFile(request));
 }
 
 TFileAnswer AskSaveFileName(const TFileRequest& request)
 {
-    return UiHandlers().SaveFile(request);
+    return RememberFolder(UiHandlers().SaveFile(request));
 }
 
 bool OpenUrl(const QUrl& url)
@@ -268,6 +304,15 @@ void SetEditReadOnly(QWidget* edit, bool readOnly)
     QPalette palette = edit->palette();
     palette.setColor(QPalette::Base, QApplication::palette(edit).color(EditorBackgroundRole(readOnly)));
     edit->setPalette(palette);
+    // Tab passes a box that cannot be typed in; a click still reaches it, to select and copy.
+    const char* const OwnFocusPolicy = "OwnFocusPolicy";
+    if (readOnly) {
+        if (!edit->property(OwnFocusPolicy).isValid())
+            edit->setProperty(OwnFocusPolicy, int(edit->focusPolicy()));
+        edit->setFocusPolicy(Qt::ClickFocus);
+    } else if (edit->property(OwnFocusPolicy).isValid()) {
+        edit->setFocusPolicy(Qt::FocusPolicy(edit->property(OwnFocusPolicy).toInt()));
+    }
 }
 
 void BindButtonToAction(QAbstractButton* button, QAction* action)

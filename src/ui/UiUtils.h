@@ -36,6 +36,10 @@ struct TFileAnswer {
     QString Filter;   // the filter the user chose
 };
 
+// Where a file dialog opens for a proposed name (or none): in the user's documents folder, then
+// in the folder of the last file chosen in any file dialog; never the working folder.
+QString FileDialogStartPath(const QString& proposed);
+
 struct TUiHandlers {
     // A message box with one OK button.
     std::function<void(QWidget* owner, TMessageKind kind, const QString& title, const QString& text)> Message;
@@ -109,7 +113,8 @@ QWidget* AppMainWindow();
 // Text editors placed directly on the panel (line edits, editable combos, date and currency
 // boxes, not memos) accept at most 255 characters; editors of nested panels are left alone.
 void LimitEditLengths(QWidget* panel);
-// Read-only editors show the button-face colour, editable ones the normal editor background.
+// Read-only editors show the button-face colour, editable ones the normal editor background;
+// Tab passes read-only editors by (a click still focuses them).
 void SetEditReadOnly(QWidget* edit, bool readOnly);
 
 // A button that shows an action: its text and enabled state follow the action and a click

@@ -1,15 +1,15 @@
 #include "admin/LoginFrm.h"
 #include "admin/OptionBaseFrm.h"
 #include "admin/OptionFrm.h"
-#include "store/ResourceManagerClasses.h"
+#include "app/MainFrm.h"
 #include "common/ScriptedUi.h"
 #include "common/TestDatabase.h"
 #include "common/TestRegistry.h"
 #include "core/ConfigManagerClasses.h"
 #include "core/IniFile.h"
 #include "store/FrameManagerClasses.h"
+#include "store/ResourceManagerClasses.h"
 #include "store/SysUserDSClasses.h"
-#include "app/MainFrm.h"
 #include "ui/SectionBaseFrm.h"
 #include "ui/widgets/GridView.h"
 #include "ui/widgets/Ribbon.h"
@@ -272,7 +272,7 @@ private slots:
                                << "Users"
                                << "Users" << QString();
         QTest::newRow("help") << "barHelp"
-                              << "&Online Help"
+                              << "Online &Help"
                               << "Online Help" << QString();
         QTest::newRow("pay methods") << "barPayMethod"
                                      << "Pay Methods"
@@ -281,7 +281,7 @@ private slots:
                                          << "Change Password"
                                          << "Change Password" << QString();
         QTest::newRow("about") << "barAbout"
-                               << "&About"
+                               << "Ab&out"
                                << "About" << QString();
         QTest::newRow("settings") << "barCommonOption"
                                   << "Settings"
@@ -525,6 +525,13 @@ private slots:
         QVERIFY(urls[0].startsWith(QLatin1String("http")));
         QVERIFY(urls[0].endsWith(QLatin1String("/litehelp.htm")));
         QCOMPARE(urls[1], urls[0]);
+        QCOMPARE(f.ui.Texts(TScriptedUi::Information), QStringList());
+
+        // Without a browser the desk is told so, and where the help is.
+        f.ui.UrlOpens = false;
+        QTest::keyClick(f.Current()->btnGrid, Qt::Key_F1);
+        QCOMPARE(f.ui.Texts(TScriptedUi::Information),
+                 QStringList{"No web browser could be opened. The online help is at " + urls[0]});
     }
 
     void settingsOpenOnTheCommonPage()
@@ -673,7 +680,7 @@ private slots:
         }
     }
 
-    // F5 inside the lead time report runs its report, though showing it does not.
+    // F5 inside the lead time report runs its report again; showing it runs it too.
     void f5RunsTheLeadTimeReportInside()
     {
         TTestDatabase db;
@@ -691,10 +698,16 @@ private slots:
         form.LeadTimeReportActionExecute();
         auto* grid = form.CurrentSection()->findChild<QAbstractItemView*>(QStringLiteral("GridTable"));
         QVERIFY(grid);
-        QCOMPARE(grid->model()->rowCount(), 0);
+        QCOMPARE(grid->model()->rowCount(), 1);
+        db.Insert("Reservation",
+                  {{"ID", TTestDatabase::NewID()},
+                   {"Status", 1},
+                   {"BookTime", today},
+                   {"CheckInDate", QDate::currentDate().addDays(2).toString("yyyy-MM-dd 00:00:00")},
+                   {"IsDelete", 0}});
         grid->setFocus();
         QTest::keyClick(grid, Qt::Key_F5);
-        QCOMPARE(grid->model()->rowCount(), 1);
+        QCOMPARE(grid->model()->rowCount(), 2);
     }
 
     void insertAndDeleteRunTheRoomsCommands()

@@ -114,8 +114,8 @@ void TGalleryForm::BuildRibbon()
     AddRibbonButton(admin, "barLeadTime", "Lead Time Report", "LeadTime", true);
     TRibbonGroup* help = home->AddGroup(QStringLiteral("HelpBar"));
     SetComponentCaption(this, help, QStringLiteral("Help"));
-    AddRibbonButton(help, "barHelp", "&Online Help", "Help", false);
-    AddRibbonButton(help, "barAbout", "&About", "About", false);
+    AddRibbonButton(help, "barHelp", "Online &Help", "Help", false);
+    AddRibbonButton(help, "barAbout", "Ab&out", "About", false);
 
     TRibbonTab* maintenance = MainMenu->AddTab(QStringLiteral("MaintenanceTab"));
     SetComponentCaption(this, maintenance, QStringLiteral("Maintenance"));

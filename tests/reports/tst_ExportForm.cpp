@@ -2,8 +2,8 @@
 #include "common/TestDatabase.h"
 #include "common/TestRegistry.h"
 
-#include "ui/ExportFrm.h"
 #include "store/FrameManagerClasses.h"
+#include "ui/ExportFrm.h"
 #include "ui/widgets/GridView.h"
 
 #include <QDir>
@@ -130,6 +130,11 @@ private slots:
         QCOMPARE(ui.Asked.first().Owner, &chooser.Form);
         QCOMPARE(FilesIn(chooser.Folder.path()), QStringList{written});
         QVERIFY(!chooser.Form.isVisible());
+        // Where it went and how much, since the dialog may have opened in another folder.
+        QCOMPARE(ui.Texts(TScriptedUi::Information),
+                 QStringList{QString("%1 row(s) exported to %2")
+                                 .arg(chooser.Grid.View.RecordCount())
+                                 .arg(QDir::toNativeSeparators(chooser.Path(written)))});
         const QByteArray content = FileContent(chooser.Path(written));
         if (radio == "edtExcel") {
             QVERIFY(content.startsWith(CompoundFileSignature));

@@ -90,7 +90,7 @@ class TestLeadTimeReport : public QObject {
     Q_OBJECT
 private slots:
     void startsWithBookDateAndToday();
-    void showingTheSectionDoesNotRunTheReport();
+    void showingTheSectionRunsTheReport();
     void searchListsLeadTimesMostFrequentFirstWithChart();
     void dateFieldChoosesTheFilteredColumn_data();
     void dateFieldChoosesTheFilteredColumn();
@@ -127,20 +127,19 @@ void TestLeadTimeReport::startsWithBookDateAndToday()
     QCOMPARE(section.ExportExcelAction->text(), QString("&Export..."));
 }
 
-void TestLeadTimeReport::showingTheSectionDoesNotRunTheReport()
+// Shown, the report runs at once, as the other sections search when shown; shown again it
+// runs again.
+void TestLeadTimeReport::showingTheSectionRunsTheReport()
 {
     TTestDatabase db;
     AddReservation(db, FromToday(), FromToday(3));
     auto section = ShownSection<TLeadTimeReportSectionForm>();
-    QCOMPARE(section->MainGrid->RowCount(), 0);
-    QCOMPARE(section->lblLeadTimeSummary->text(), QString());
-
-    section->SearchAction->trigger();
     QCOMPARE(Rows(*section), QStringList{"1. 3: 1"});
-    // Shown again (another section was current meanwhile): the last result stays.
+    QVERIFY(!section->lblLeadTimeSummary->text().isEmpty());
+
     db.Exec("Delete From Reservation");
     section->RefreshSection();
-    QCOMPARE(Rows(*section), QStringList{"1. 3: 1"});
+    QCOMPARE(section->MainGrid->RowCount(), 0);
 }
 
 // Lead times 2 (three times), 5 (twice), 0 and 1200 (once each) among today's bookings; a
@@ -235,10 +234,17 @@ void TestLeadTimeReport::f5AndEnterInTheDateFieldRunTheReport()
     QTest::keyClick(section->cbbDateField, Qt::Key_Return);
     QCOMPARE(section->MainGrid->RowCount(), 2);
 
-    // Enter in the date boxes is theirs: it does not search.
+    // Enter in a date box searches with the date as typed, also one typed without leading zeros.
     AddReservation(db, FromToday(), FromToday(9));
-    QTest::keyClick(section->edtTo, Qt::Key_Return);
-    QCOMPARE(section->MainGrid->RowCount(), 2);
+    AddReservation(db, FromToday(-40), FromToday(-30));
+    section->edtFrom->setFocus();
+    section->edtFrom->selectAll();
+    const QDate from = FromToday(-40);
+    QTest::keyClicks(section->edtFrom,
+                     QString("%1-%2-%3").arg(from.year()).arg(from.month()).arg(from.day()));
+    QTest::keyClick(section->edtFrom, Qt::Key_Return);
+    QCOMPARE(section->edtFrom->Date(), from);
+    QCOMPARE(section->MainGrid->RowCount(), 4);
 }
 
 void TestLeadTimeReport::typingADateSwitchesToCustom()

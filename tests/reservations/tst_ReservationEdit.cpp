@@ -64,6 +64,7 @@ private slots:
     void halfFinishedBookingsAreRefusedOrAsked_data();
     void halfFinishedBookingsAreRefusedOrAsked();
     void closingWithChangesAsks();
+    void anExistingLineOpensInTheGuestNameAndTabPassesReadOnlyBoxes();
 };
 
 void TestReservationEdit::newReservationStartsWithTodayAndDrawsACode()
@@ -752,6 +753,54 @@ void TestReservationEdit::closingWithChangesAsks()
     QVERIFY(!editor->isVisible());
     QCOMPARE(editor->result(), 2);
     QCOMPARE(db.Snapshot(), before);
+}
+
+// Walks the focus with Tab from the window's focused control; the names of the controls reached.
+static QStringList TabThrough(QWidget* window, int presses)
+{
+    QStringList reached;
+    for (int i = 0; i < presses && window->focusWidget(); ++i) {
+        QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+        reached << window->focusWidget()->objectName();
+    }
+    return reached;
+}
+
+// Editing a line opens in the guest's name, the cursor after it: a space typed goes into the
+// name instead of pressing OK. Tab passes the boxes that cannot be typed in.
+void TestReservationEdit::anExistingLineOpensInTheGuestNameAndTabPassesReadOnlyBoxes()
+{
+    TBookingDatabase db;
+    db.AddRoom("101");
+    const QString id = db.Book("202401010001", {1, 3}, {"101"});
+    auto reservation = Stored(id);
+    auto editor = OpenEditor(*reservation);
+    Child<TGridView>(editor.get(), "cxGrid1")->FocusRow(0);
+    TScriptedUi ui;
+    QString focused;
+    QStringList lineTabs;
+    ui.Dialogs << [&](QDialog& line) {
+        focused = line.focusWidget() ? line.focusWidget()->objectName() : QString();
+        if (line.focusWidget())
+            QTest::keyClicks(line.focusWidget(), " Jr");
+        if (line.isVisible())
+            lineTabs = TabThrough(&line, 10);
+        if (line.isVisible())
+            Click(&line, "btnOK");
+        return line.result();
+    };
+    Click(editor.get(), "btnRoomGuestEdit");
+    QCOMPARE(focused, QString("edtGuestName"));
+    QCOMPARE(editor->RoomGuests().Items(0)->GuestName(), QString("Anna Berg Jr"));
+    QVERIFY2(lineTabs.contains("edtPhone"), qPrintable(lineTabs.join(",")));
+    QVERIFY2(!lineTabs.contains("edtRoom") && !lineTabs.contains("edtRoomType"),
+             qPrintable(lineTabs.join(",")));
+
+    Child<QWidget>(editor.get(), "edtTotal")->setFocus();
+    const QStringList editorTabs = TabThrough(editor.get(), 60);
+    QVERIFY2(editorTabs.contains("edtPaid"), qPrintable(editorTabs.join(",")));
+    for (const char* readOnly : {"edtFinalTotal", "edtBalance", "edtCode"})
+        QVERIFY2(!editorTabs.contains(readOnly), readOnly);
 }
 
 OSTRAKON_TEST(TestReservationEdit);

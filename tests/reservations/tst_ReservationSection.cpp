@@ -4,7 +4,9 @@
 #include "reservations/ReservationSectionFrm.h"
 #include "ui/widgets/GridView.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 
 using namespace ReservationTestKit;
@@ -62,8 +64,9 @@ private slots:
     void editAssignsBackAndReloadsTheRooms();
     void deleteAsksRemovesAndFreesTheRooms();
     void onlyRoleOneDeletes();
-    void findNarrowsTheRowsIgnoringLetterCase_data();
-    void findNarrowsTheRowsIgnoringLetterCase();
+    void findSearchesAllDatesIgnoringLetterCase_data();
+    void findSearchesAllDatesIgnoringLetterCase();
+    void enterInTheFindBoxOpensTheBookingAndEmptyingReturnsToThePeriod();
     void groupingByStatusShowsCountsAndTotals();
     void enterInTheFilterSearches();
     void keysOfTheMainWindowAct();
@@ -244,39 +247,68 @@ void TestReservationSection::onlyRoleOneDeletes()
     QCOMPARE(db.Count("Reservation", "IsDelete = 0"), 4);
 }
 
-void TestReservationSection::findNarrowsTheRowsIgnoringLetterCase_data()
+void TestReservationSection::findSearchesAllDatesIgnoringLetterCase_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("codes");
-    QTest::newRow("nothing") << "" << QStringList{"A1", "A2", "A3"};
     QTest::newRow("code") << "a3" << QStringList{"A3"};
     QTest::newRow("first and last name") << "anna berg" << QStringList{"A1"};
     QTest::newRow("letters beyond English") << "ÅSA ÖBERG" << QStringList{"A2"};
-    QTest::newRow("part of a name") << "berg" << QStringList{"A1", "A2"};
+    QTest::newRow("part of a name, any date") << "berg" << QStringList{"A1", "A2", "OLD"};
+    QTest::newRow("booked last month") << "lind" << QStringList{"LAST"};
+    QTest::newRow("part of a room guest's name") << "ylvi" << QStringList{"LAST"};
+    QTest::newRow("room guest beyond English") << "ÉLODIE" << QStringList{"A2"};
     QTest::newRow("company") << "nordic" << QStringList{"A3"};
     QTest::newRow("phone") << "555-77" << QStringList{"A1"};
     QTest::newRow("email") << "DAHL@" << QStringList{"A3"};
     QTest::newRow("no match") << "zzz" << QStringList{};
 }
 
-void TestReservationSection::findNarrowsTheRowsIgnoringLetterCase()
+// The find box looks through the bookings of every date, not only the period's, and says so.
+void TestReservationSection::findSearchesAllDatesIgnoringLetterCase()
 {
     QFETCH(QString, typed);
     QFETCH(QStringList, codes);
     TBookingDatabase db;
     BookFour(db);
+    db.Exec("Update Reservation Set LastName = 'Berg' Where Code = 'OLD'");
+    const QString last = db.Book("LAST", {-30, -28}, {"103"}, "Dora", "Lind", 35);
+    db.Exec("Update ReservationRoomGuest Set GuestName = 'Sylvia Lind' Where ReservationID = ?", {last});
+    db.Exec("Update ReservationRoomGuest Set GuestName = 'Élodie Roux' Where RoomID = ? And ReservationID In "
+            "(Select ID From Reservation Where Code = 'A2')",
+            {db.RoomID("103")});
     db.Exec("Update Reservation Set CompanyName = 'Nordic Tours', Email = 'carl.dahl@example.org' Where Code "
             "= 'A3'");
     db.Exec("Update Reservation Set Phone = '555-7788' Where Code = 'A1'");
     auto section = ShownSection();
+    QVERIFY(section->lblFindScope->isHidden());
     section->FindAction->trigger();
     QVERIFY(section->edtFind->hasFocus() || !QApplication::focusWidget());
     QTest::keyClicks(section->edtFind, typed);
-    QCOMPARE(ColumnTexts(section->MainGrid, colCode), codes);
+    QTRY_VERIFY(section->lblFindScope->isVisibleTo(section.get()));
+    QStringList shown = ColumnTexts(section->MainGrid, colCode);
+    shown.sort();
+    QCOMPARE(shown, codes);
+    QCOMPARE(section->lblFindScope->text(), QString("Found among bookings of all dates"));
     QCOMPARE(section->MainGrid->FooterText(colCode), QString("%1 Reservation(s)").arg(codes.size()));
     QCOMPARE(section->EditAction->isEnabled(), !codes.isEmpty());
-    if (!codes.isEmpty())
-        QCOMPARE(FocusedText(section->MainGrid, colCode), codes.first());
+}
+
+void TestReservationSection::enterInTheFindBoxOpensTheBookingAndEmptyingReturnsToThePeriod()
+{
+    TBookingDatabase db;
+    BookFour(db);
+    auto section = ShownSection();
+    TScriptedUi ui;
+    section->FindAction->trigger();
+    QTest::keyClicks(section->edtFind, "dora");
+    QTest::keyClick(section->edtFind, Qt::Key_Return);
+    QCOMPARE(ColumnTexts(section->MainGrid, colCode), QStringList{"OLD"});
+    QCOMPARE(ui.Texts(TScriptedUi::Dialog), QStringList{"ReservationEditForm"});
+
+    section->edtFind->clear();
+    QTRY_VERIFY(section->lblFindScope->isHidden());
+    QCOMPARE(ColumnTexts(section->MainGrid, colCode), (QStringList{"A1", "A2", "A3"}));
 }
 
 void TestReservationSection::groupingByStatusShowsCountsAndTotals()

@@ -56,10 +56,13 @@ void TestRoomSelect::offersRoomsFreeOverTheWholeStay()
     db.Book("202401010001", {3, 5}, {"101"}); // the last night of the stay below
     TReservationRoomGuestList none;
     TPicker picker(none, {1, 4});
+    // Nothing is said before the first query: "0 rooms free" would be read as a full hotel.
+    QCOMPARE(Child<QLabel>(&picker.Form, "lblFreeRooms")->text(), QString());
     QCOMPARE(picker.Query(), (QStringList{"102", "103"}));
     QCOMPARE(SectionTestKit::ColumnTexts(Child<TGridView>(&picker.Form, "cxGrid1"), 4),
              (QStringList{"Available", "Unavailable"}));
-    QCOMPARE(Child<QLabel>(&picker.Form, "lblFreeRooms")->text(), QString("2 room(s) free for the stay"));
+    // The room marked Unavailable is listed but not counted as free.
+    QCOMPARE(Child<QLabel>(&picker.Form, "lblFreeRooms")->text(), QString("1 room(s) free for the stay"));
     QCOMPARE(picker.Form.windowTitle(), QString("Select a room"));
 
     // The day of departure is no night of the stay: a booking from then on does not count.

@@ -1,4 +1,5 @@
 #include "common/ScriptedUi.h"
+#include "common/TestDatabase.h"
 #include "common/TestRegistry.h"
 #include "ui/DialogBaseFrm.h"
 #include "ui/SectionBaseFrm.h"
@@ -7,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -15,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -231,6 +234,23 @@ private slots:
         QCOMPARE(ui.Texts(TScriptedUi::SaveFile), QStringList{"ZDB.bak"});
         QCOMPARE(ui.Texts(TScriptedUi::OpenFile), QStringList{"ZDB.bak"});
         QCOMPARE(ui.Texts(TScriptedUi::Url), QStringList{"mailto:desk@example.com"});
+    }
+
+    // File dialogs open in the documents folder, then where the last file was chosen; never in
+    // the folder the program was started from.
+    void fileDialogsOpenInTheDocumentsFolderThenTheLastOne()
+    {
+        TTestDatabase db;
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QVERIFY(!documents.isEmpty());
+        QCOMPARE(FileDialogStartPath(QStringLiteral("ZDB.bak")), QDir(documents).filePath("ZDB.bak"));
+        QCOMPARE(FileDialogStartPath(QString()), QDir(documents).filePath(QString()));
+        QCOMPARE(FileDialogStartPath(QStringLiteral("/var/tmp/a.bak")), QStringLiteral("/var/tmp/a.bak"));
+
+        TScriptedUi ui;
+        ui.FileNames = {QStringLiteral("/srv/exports/rooms.xls")};
+        AskSaveFileName(TFileRequest());
+        QCOMPARE(FileDialogStartPath(QStringLiteral("ZDB.bak")), QStringLiteral("/srv/exports/ZDB.bak"));
     }
 
     void runModalLetsAScriptDriveTheDialog()

@@ -19,7 +19,7 @@ TDateEdit::TDateEdit(QWidget* parent) : QLineEdit(parent)
     connect(FDropDown, &QAction::triggered, this, &TDateEdit::ShowCalendar);
     // Connected first, so the box holds its final value before any exit handler of a window runs.
     connect(this, &QLineEdit::textEdited, this, &TDateEdit::TextEdited);
-    connect(this, &QLineEdit::editingFinished, this, &TDateEdit::EditingFinished);
+    connect(this, &QLineEdit::editingFinished, this, &TDateEdit::CommitTypedText);
 }
 
 void TDateEdit::SetDate(const QDate& date)
@@ -92,6 +92,8 @@ void TDateEdit::keyPressEvent(QKeyEvent* event)
         ShowCalendar();
         return;
     }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        CommitTypedText();
     QLineEdit::keyPressEvent(event);
 }
 
@@ -103,7 +105,7 @@ void TDateEdit::TextEdited(const QString& text)
         ChangeDate(typed);
 }
 
-void TDateEdit::EditingFinished()
+void TDateEdit::CommitTypedText()
 {
     if (isReadOnly())
         return;

@@ -24,6 +24,9 @@ public:
     TDateTime DateTime() const;
     void SetDateTime(TDateTime value);
     bool IsEmpty() const { return FDate.isNull(); }
+    // Takes the text as typed ("2027-1-2"), as leaving the box does; Enter does it before anyone
+    // hears of the key, so a search started by Enter uses the date on the screen.
+    void CommitTypedText();
 
     // The drop-down button and the calendar's Today button (both shown by default).
     void SetShowDropDown(bool show);
@@ -45,7 +48,6 @@ protected:
 
 private:
     void TextEdited(const QString& text);
-    void EditingFinished();
     void ChangeDate(const QDate& date);
     void PickDate(const QDate& date);
     static QDate ParseDate(const QString& text, bool strict);
