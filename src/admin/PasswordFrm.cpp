@@ -23,7 +23,7 @@ void TPasswordForm::FormCreate()
     SetTitleCaption(QStringLiteral("Caption"), QStringLiteral("Change Password"));
     SetCaption(ui->lblOldPassword, QStringLiteral("O&ld Password"));
     SetCaption(ui->lblNewPassword, QStringLiteral("&New Password"));
-    SetCaption(ui->lblConfirmPassword, QStringLiteral("&Confirm"));
+    SetCaption(ui->lblConfirmPassword, QStringLiteral("Con&firm"));
     SetCaption(ui->btnOK, QStringLiteral("&OK"));
     SetCaption(ui->btnCancel, QStringLiteral("&Cancel"));
 }

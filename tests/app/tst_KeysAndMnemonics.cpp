@@ -149,7 +149,7 @@ private slots:
             ui.Dialogs << NoteClashes(clashes);
             static_cast<TListSectionForm*>(desk.Section())->AddAction->trigger();
             ui.Dialogs << NoteClashes(clashes);
-            static_cast<TListSectionForm*>(desk.Section())->ExportImage->click();
+            emit static_cast<TListSectionForm*>(desk.Section())->ExportImage->clicked();
         }
         ui.Dialogs << NoteClashes(clashes, [&](QDialog& lookups) {
             ui.Dialogs << NoteClashes(clashes);
@@ -200,15 +200,18 @@ private slots:
         auto* list = static_cast<TListSectionForm*>(desk.Section());
         list->MainGrid->Table()->setFocus();
         QTest::keyClick(list->MainGrid->Table(), Qt::Key_A, Qt::AltModifier);
-        QCOMPARE(desk.ui.Texts(TScriptedUi::Dialog), QStringList{editor});
+        // A mnemonic presses its button as a click does, shown for a moment first.
+        QTRY_COMPARE(desk.ui.Texts(TScriptedUi::Dialog), QStringList{editor});
         // Delete asks (or says why it may not) about the focused row.
         list->MainGrid->FocusFirstRow();
         list->MainGrid->Table()->setFocus();
-        if (!list->DeleteAction->isEnabled())
-            QSKIP("nothing this user may delete here");
+        // The only user is the one logged in, whom nobody deletes.
+        if (editor == "SysUserEditForm")
+            return;
+        QVERIFY(list->DeleteAction->isEnabled());
         QTest::keyClick(list->MainGrid->Table(), Qt::Key_D, Qt::AltModifier);
-        QCOMPARE(desk.ui.Texts(TScriptedUi::Question).size() + desk.ui.Texts(TScriptedUi::Information).size(),
-                 1);
+        QTRY_COMPARE(
+            desk.ui.Texts(TScriptedUi::Question).size() + desk.ui.Texts(TScriptedUi::Information).size(), 1);
     }
 
     // The availability chart and the lead-time grid move their own cursor with Up and Down.
@@ -233,6 +236,7 @@ private slots:
         for (auto show :
              {&TMainForm::RoomSearchCenterActionExecute, &TMainForm::LeadTimeReportActionExecute}) {
             (desk.form.get()->*show)();
+            desk.form->RefreshActionExecute();
             auto* grid = desk.Section()->findChild<QAbstractItemView*>(QStringLiteral("GridTable"));
             QVERIFY(grid);
             QCOMPARE(grid->model()->rowCount(), 2);
