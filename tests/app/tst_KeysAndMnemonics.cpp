@@ -6,6 +6,7 @@
 #include "common/SectionTestKit.h"
 #include "common/TestDatabase.h"
 #include "common/TestRegistry.h"
+#include "store/ChangeFeed.h"
 #include "store/FrameManagerClasses.h"
 #include "ui/ListSectionFrm.h"
 #include "ui/SectionBaseFrm.h"
@@ -232,6 +233,9 @@ private slots:
                                            {"BookTime", today},
                                            {"CheckInDate", checkIn},
                                            {"IsDelete", 0}});
+        // Written past the data manager on its own connection: the chart hears of it as of
+        // another desk's change of the rooms.
+        FrameManager->Changes().Announce(TChangeFeed::RoomKind, QString());
         QVERIFY(QTest::qWaitForWindowActive(desk.form.get()));
         for (auto show :
              {&TMainForm::RoomSearchCenterActionExecute, &TMainForm::LeadTimeReportActionExecute}) {
