@@ -2,9 +2,11 @@
 
 #include "core/ConfigManagerClasses.h"
 #include "core/MainDM.h"
+#include "store/AuditDSClasses.h"
 #include "store/DatabaseBackup.h"
 #include "store/DatabaseFileCheck.h"
 #include "store/DatabaseRestore.h"
+#include "store/FrameManagerClasses.h"
 #include "ui/UiUtils.h"
 
 #include <QFile>
@@ -70,6 +72,8 @@ void TBackupRestore::BackupDatabase()
         return;
     switch (TDatabaseBackup::BackupTo(target)) {
     case TBackupOutcome::Done:
+        FrameManager->Audit(QLatin1String(AuditAction::Backup), QStringLiteral("Database"), QString(),
+                            target);
         Tell(QStringLiteral("BackupDBSuccess"),
              QStringLiteral("The backup operation has been completed successfully."));
         break;
@@ -131,6 +135,10 @@ bool TBackupRestore::RestoreDatabase()
     }
     if (!ConfirmRestore(restore, replacedName))
         return false;
+    // Recorded in the database being replaced, which is kept as replacedName: the restored one
+    // holds the backup's own trail.
+    FrameManager->Audit(QLatin1String(AuditAction::Restore), QStringLiteral("Database"), QString(), backupFile,
+                        QStringLiteral("DBName"), QFileInfo(current).fileName(), restoredName);
     // From here on no statement reaches the database being replaced, whatever happens.
     MainDataModule->CloseForReplacement(GetCaptionText(
         CaptionSection, QStringLiteral("RestoreDBReplaced"),

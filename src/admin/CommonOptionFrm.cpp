@@ -1,5 +1,7 @@
 #include "admin/CommonOptionFrm.h"
 
+#include "store/AuditDSClasses.h"
+#include "store/FrameManagerClasses.h"
 #include "store/ResourceManagerClasses.h"
 #include "ui_CommonOptionFrm.h"
 
@@ -30,7 +32,12 @@ void TCommonOptionFrame::FocusFirstControl()
 void TCommonOptionFrame::SaveSettings()
 {
     // Stored as typed, blanks included.
+    const QString before = CurrentResources().GetCurrencySymbol();
     CurrentResources().SetCurrencySymbol(ui->edtCurrency->text());
+    if (before != ui->edtCurrency->text())
+        FrameManager->Audit(QLatin1String(AuditAction::SettingChanged), QStringLiteral("Setting"), QString(),
+                            QStringLiteral("Currency"), QStringLiteral("Currency"), before,
+                            ui->edtCurrency->text());
 }
 
 bool TCommonOptionFrame::SettingsChanged() const

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <initializer_list>
 #include <memory>
 
 class TDataSet;
@@ -27,6 +28,14 @@ class TReservationRoomGuestList;
 class TRoomSearchList;
 class TReportList;
 class TChangeFeed;
+class TAuditList;
+class TTodayEntry;
+class TTodayList;
+struct TTodayAction;
+enum class TTodayListKind;
+namespace FrameManagerSql {
+struct TRecordChanges;
+}
 
 // The data manager: every statement the program sends to the database is one of its operations,
 // and every row read comes back as a record. Errors are EAppError/EDatabaseError exceptions.
@@ -106,6 +115,42 @@ public:
                             TDateTime toDate);
     int NextNameCount(const QString& name);
 
+    // The Today section: the day's lists and the desk's one-key actions. Each action runs in one
+    // transaction, refused (EAppError, nothing written) when another desk changed the
+    // reservation after the entry was read or when the reservation is not in a state for it,
+    // and returns what it changed, for UndoTodayAction.
+    void LoadTodayList(TTodayList& list, TTodayListKind kind, TDateTime day);
+    // Refused before the arrival date. A late arrival keeps the nights already past.
+    TTodayAction CheckInReservation(const TTodayEntry& entry, TDateTime today);
+    // With shortenStay, a departure before the check-out date moves that date to today and frees
+    // the nights from today on of every room.
+    TTodayAction CheckOutReservation(const TTodayEntry& entry, TDateTime today, bool shortenStay);
+    // Frees the nights from today on; refused before the arrival date.
+    TTodayAction MarkNoShow(const TTodayEntry& entry, TDateTime today);
+    // Puts the reservation back as it was before the action, its freed nights too; refused when
+    // the reservation changed since or one of those nights was booked again.
+    void UndoTodayAction(const TTodayAction& action);
+
+    // The audit trail (table AuditLog): every change is written in the transaction of the
+    // change, with the current user and this desk (the machine's name). Values of passwords and
+    // card data are never written.
+    void Audit(const QString& action, const QString& recordKind, const QString& recordID,
+               const QString& recordName, const QString& field = QString(),
+               const QString& oldValue = QString(), const QString& newValue = QString());
+    // "Created" for a new row, else one "Changed" entry per changed field.
+    void AuditRecordSaved(const QString& recordKind, const QString& recordID, const QString& recordName,
+                          const FrameManagerSql::TRecordChanges& changes);
+    // "Deleted", naming the record by the column nameColumn of its row in table.
+    void AuditDeleted(const QString& recordKind, const QString& table, const QString& nameColumn,
+                      const QString& id);
+    // The entries of the days from .. to, of one user's name or of every user (empty name), in
+    // the order they were written.
+    void LoadAuditEntries(TAuditList& list, TDateTime fromDate, TDateTime toDate, const QString& userName);
+    // Every entry of one record (a reservation's history), in the order they were written.
+    void LoadRecordHistory(TAuditList& list, const QString& recordID);
+    // The names of the users the trail holds entries of, in alphabetical order.
+    QStringList AuditUserNames();
+
     // The schema version the database records (store/SchemaSteps.h).
     int StoredSchemaVersion();
     // A database on a PostgreSQL server is upgraded at start only when allowed (the program's
@@ -146,6 +191,13 @@ private:
     // nights (the unique index as the last guard).
     void OccupyNightsOfLine(const TReservationRoomGuest& line, const QString& reservationID,
                             TDateTime checkIn, TDateTime checkOut);
+    void ApplyTodayAction(TTodayAction& action, const QString& openedAt, const TDateTime* freeFrom);
+    void RefuseTodayStatus(const TTodayEntry& entry, std::initializer_list<int> allowed,
+                           const QString& doing);
+    void RefuseBeforeArrival(const TTodayEntry& entry, TDateTime today, const QString& doing);
+    // The rooms added to, removed from and changed on a reservation's lines, for the audit trail.
+    void AuditLineChanges(const TReservation& reservation, const TReservationRoomGuestList& before,
+                          const TReservationRoomGuestList& after);
     void RefuseNightsTaken(const TReservationRoomGuest& line, TDateTime checkIn, TDateTime checkOut);
     void UpgradeStoredPassword(TSysUser& user, const QString& password);
     QString StartupErrorText() const;

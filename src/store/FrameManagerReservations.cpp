@@ -4,6 +4,7 @@
 #include "core/AppErrors.h"
 #include "core/MainDM.h"
 #include "core/SqlDialect.h"
+#include "store/AuditDSClasses.h"
 #include "store/CardDataCipher.h"
 #include "store/ChangeFeed.h"
 #include "store/FrameManagerSql.h"
@@ -36,18 +37,6 @@ bool SameMoment(const QString& a, const QString& b)
 QString RoomNameOf(const TReservationRoomGuest& line)
 {
     return line.Room().isEmpty() ? line.RoomID() : line.Room();
-}
-
-// Every save moves the stored stamp on, also within the second of the save before it: a desk
-// that opened the reservation before this save must find a stamp other than the one it holds.
-QString UpdateStampAfter(const QString& openedAt)
-{
-    const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-    QDateTime opened = QDateTime::fromString(openedAt, format);
-    if (!opened.isValid())
-        opened = QDateTime(QDate::fromString(openedAt, Qt::ISODate), QTime(0, 0));
-    const QDateTime now = QDateTime::fromString(NowStamp(), format);
-    return (opened.isValid() && opened >= now ? opened.addSecs(1) : now).toString(format);
 }
 
 // A save that did not reach the database leaves the record's UpdateTime as it was opened, so
@@ -145,50 +134,52 @@ void TFrameManager::SaveReservation(TReservation& r)
     r.SetUpdateTime(UpdateStampAfter(openedAt));
     TRestoreUpdateTime restore(r, openedAt);
     RoundReservationAmounts(r);
-    WriteRecord(*this, QStringLiteral("Reservation"),
-                QStringLiteral("Select * From Reservation Where IsDelete = 0 And ID = ?"), r.ID(),
-                {Text("ID", r.ID()),
-                 Text("Code", r.Code()),
-                 Integer("Status", r.Status()),
-                 DateTime("CheckInDate", r.CheckInDate()),
-                 DateTime("CheckOutDate", r.CheckOutDate()),
-                 Integer("DayNum", r.DayNum()),
-                 Integer("RoomNum", r.RoomNum()),
-                 Integer("AdultNum", r.AdultNum()),
-                 Integer("ChildNum", r.ChildNum()),
-                 Integer("HasCar", r.HasCar()),
-                 Text("GuestTitle", r.GuestTitle()),
-                 Text("FirstName", r.FirstName()),
-                 Text("MiddleName", r.MiddleName()),
-                 Text("LastName", r.LastName()),
-                 Text("CompanyName", r.CompanyName()),
-                 Text("HouseNo", r.HouseNo()),
-                 Text("Address1", r.Address1()),
-                 Text("Address2", r.Address2()),
-                 Text("City", r.City()),
-                 Text("Country", r.Country()),
-                 Text("PostCode", r.PostCode()),
-                 Text("Phone", r.Phone()),
-                 Text("Email", r.Email()),
-                 Text("PayMethodID", r.PayMethodID()),
-                 Text("PayMethod", r.PayMethod()),
-                 Text("NameOnCard", r.NameOnCard()),
-                 Text("CardNo", cardNo),
-                 Text("SecurityCode", securityCode),
-                 Integer("ExpireYear", r.ExpireYear()),
-                 Integer("ExpireMonth", r.ExpireMonth()),
-                 Text("ReferNo", r.ReferNo()),
-                 Float("Total", r.Total()),
-                 Float("Discount", r.Discount()),
-                 Float("Tax", r.Tax()),
-                 Float("FinalTotal", r.FinalTotal()),
-                 Float("Paid", r.Paid()),
-                 Float("Balance", r.Balance()),
-                 Text("InvoiceNo", r.InvoiceNo()),
-                 Memo("SpecialDetails", r.SpecialDetails()),
-                 DateTime("BookTime", r.BookTime()),
-                 DateTime("UpdateTime", r.UpdateTime()),
-                 Integer("IsDelete", r.IsDelete())});
+    const TRecordChanges changes =
+        WriteRecord(*this, QStringLiteral("Reservation"),
+                    QStringLiteral("Select * From Reservation Where IsDelete = 0 And ID = ?"), r.ID(),
+                    {Text("ID", r.ID()),
+                     Text("Code", r.Code()),
+                     Integer("Status", r.Status()),
+                     DateTime("CheckInDate", r.CheckInDate()),
+                     DateTime("CheckOutDate", r.CheckOutDate()),
+                     Integer("DayNum", r.DayNum()),
+                     Integer("RoomNum", r.RoomNum()),
+                     Integer("AdultNum", r.AdultNum()),
+                     Integer("ChildNum", r.ChildNum()),
+                     Integer("HasCar", r.HasCar()),
+                     Text("GuestTitle", r.GuestTitle()),
+                     Text("FirstName", r.FirstName()),
+                     Text("MiddleName", r.MiddleName()),
+                     Text("LastName", r.LastName()),
+                     Text("CompanyName", r.CompanyName()),
+                     Text("HouseNo", r.HouseNo()),
+                     Text("Address1", r.Address1()),
+                     Text("Address2", r.Address2()),
+                     Text("City", r.City()),
+                     Text("Country", r.Country()),
+                     Text("PostCode", r.PostCode()),
+                     Text("Phone", r.Phone()),
+                     Text("Email", r.Email()),
+                     Text("PayMethodID", r.PayMethodID()),
+                     Text("PayMethod", r.PayMethod()),
+                     Text("NameOnCard", r.NameOnCard()),
+                     Text("CardNo", cardNo),
+                     Text("SecurityCode", securityCode),
+                     Integer("ExpireYear", r.ExpireYear()),
+                     Integer("ExpireMonth", r.ExpireMonth()),
+                     Text("ReferNo", r.ReferNo()),
+                     Float("Total", r.Total()),
+                     Float("Discount", r.Discount()),
+                     Float("Tax", r.Tax()),
+                     Float("FinalTotal", r.FinalTotal()),
+                     Float("Paid", r.Paid()),
+                     Float("Balance", r.Balance()),
+                     Text("InvoiceNo", r.InvoiceNo()),
+                     Memo("SpecialDetails", r.SpecialDetails()),
+                     DateTime("BookTime", r.BookTime()),
+                     DateTime("UpdateTime", r.UpdateTime()),
+                     Integer("IsDelete", r.IsDelete())});
+    AuditRecordSaved(QStringLiteral("Reservation"), r.ID(), r.Code(), changes);
     FChanges->Announce(TChangeFeed::ReservationKind, r.ID());
     transaction.Commit();
     restore.Keep();
@@ -239,6 +230,7 @@ void TFrameManager::DeleteReservation(const QString& id)
 {
     // Both or neither: occupation left behind by a deleted reservation would block its rooms.
     TTransaction transaction(*MainDataModule);
+    AuditDeleted(QStringLiteral("Reservation"), QStringLiteral("Reservation"), QStringLiteral("Code"), id);
     Execute(QStringLiteral("Update Reservation Set IsDelete = 1 Where ID = ? "), {TextValue(id)});
     Execute(QStringLiteral("Delete From RoomOccupation Where ReservationID = ? "), {TextValue(id)});
     FChanges->Announce(TChangeFeed::ReservationKind, id);
@@ -260,6 +252,8 @@ void TFrameManager::SaveReservationRoomGuests(TReservationRoomGuestList& lines, 
     // they were rather than half of each.
     TTransaction transaction(*MainDataModule);
     const QVariant reservationID = TextValue(reservation.ID());
+    TReservationRoomGuestList storedLines;
+    LoadReservationRoomGuests(storedLines, reservation.ID());
     Execute(QStringLiteral("Delete From ReservationRoomGuest Where ReservationID = ? "), {reservationID});
     Execute(QStringLiteral("Delete From RoomOccupation Where ReservationID = ? "), {reservationID});
     TDateTime checkIn = 0;
@@ -283,6 +277,7 @@ void TFrameManager::SaveReservationRoomGuests(TReservationRoomGuestList& lines, 
         if (reservation.Status() != CancelStatus)
             OccupyNightsOfLine(line, reservation.ID(), checkIn, checkOut);
     }
+    AuditLineChanges(reservation, storedLines, lines);
     FChanges->Announce(TChangeFeed::ReservationKind, reservation.ID());
     transaction.Commit();
 }

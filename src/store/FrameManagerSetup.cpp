@@ -5,6 +5,7 @@
 
 #include "core/MainDM.h"
 #include "core/SqlDialect.h"
+#include "store/AuditDSClasses.h"
 #include "store/FrameManagerSql.h"
 #include "store/GUIDUtils.h"
 #include "store/LookupDSClasses.h"
@@ -40,10 +41,12 @@ void TFrameManager::SaveRoomType(TRoomType& roomType)
         roomType.SetID(NewGUIDString());
     roomType.SetUpdateTime(NowStamp());
     TTransaction transaction(*MainDataModule);
-    WriteRecord(*this, QStringLiteral("RoomType"),
-                QStringLiteral("Select * From RoomType Where IsDelete = 0 And ID = ?"), roomType.ID(),
-                {Text("ID", roomType.ID()), Text("Name", roomType.Name()),
-                 DateTime("UpdateTime", roomType.UpdateTime()), Integer("IsDelete", roomType.IsDelete())});
+    const TRecordChanges changes = WriteRecord(
+        *this, QStringLiteral("RoomType"),
+        QStringLiteral("Select * From RoomType Where IsDelete = 0 And ID = ?"), roomType.ID(),
+        {Text("ID", roomType.ID()), Text("Name", roomType.Name()),
+         DateTime("UpdateTime", roomType.UpdateTime()), Integer("IsDelete", roomType.IsDelete())});
+    AuditRecordSaved(QStringLiteral("Room type"), roomType.ID(), roomType.Name(), changes);
     Execute(QStringLiteral("Update Room Set RoomType = ? Where RoomTypeID = ? "),
             {TextValue(roomType.Name()), TextValue(roomType.ID())});
     transaction.Commit();
@@ -55,7 +58,10 @@ bool TFrameManager::DeleteRoomType(const QString& id)
           {TextValue(id)});
     if (MainQuery().AsInteger(0) > 0)
         return false;
+    TTransaction transaction(*MainDataModule);
+    AuditDeleted(QStringLiteral("Room type"), QStringLiteral("RoomType"), QStringLiteral("Name"), id);
     Execute(QStringLiteral("Update RoomType Set IsDelete = 1 Where ID = ? "), {TextValue(id)});
+    transaction.Commit();
     return true;
 }
 
@@ -70,20 +76,27 @@ void TFrameManager::SaveRoom(TRoom& room)
     if (room.ID().isEmpty())
         room.SetID(NewGUIDString());
     room.SetUpdateTime(NowStamp());
-    WriteRecord(*this, QStringLiteral("Room"),
-                QStringLiteral("Select * From Room Where IsDelete = 0 And ID = ? "), room.ID(),
-                {Text("ID", room.ID()), Text("Name", room.Name()), Text("Phone", room.Phone()),
-                 Text("RoomTypeID", room.RoomTypeID()), Text("RoomType", room.RoomType()),
-                 Text("RoomSize", room.RoomSize()), Integer("Status", room.Status()),
-                 Memo("Description", room.Description()), DateTime("UpdateTime", room.UpdateTime()),
-                 Integer("IsDelete", room.IsDelete())});
+    TTransaction transaction(*MainDataModule);
+    const TRecordChanges changes =
+        WriteRecord(*this, QStringLiteral("Room"),
+                    QStringLiteral("Select * From Room Where IsDelete = 0 And ID = ? "), room.ID(),
+                    {Text("ID", room.ID()), Text("Name", room.Name()), Text("Phone", room.Phone()),
+                     Text("RoomTypeID", room.RoomTypeID()), Text("RoomType", room.RoomType()),
+                     Text("RoomSize", room.RoomSize()), Integer("Status", room.Status()),
+                     Memo("Description", room.Description()), DateTime("UpdateTime", room.UpdateTime()),
+                     Integer("IsDelete", room.IsDelete())});
+    AuditRecordSaved(QStringLiteral("Room"), room.ID(), room.Name(), changes);
     FChanges->Announce(TChangeFeed::RoomKind, room.ID());
+    transaction.Commit();
 }
 
 void TFrameManager::DeleteRoom(const QString& id)
 {
+    TTransaction transaction(*MainDataModule);
+    AuditDeleted(QStringLiteral("Room"), QStringLiteral("Room"), QStringLiteral("Name"), id);
     Execute(QStringLiteral("Update Room Set IsDelete = 1 Where ID = ? "), {TextValue(id)});
     FChanges->Announce(TChangeFeed::RoomKind, id);
+    transaction.Commit();
 }
 
 void TFrameManager::LoadLookups(TLookupList& list, int lookupKind)
@@ -111,14 +124,21 @@ void TFrameManager::SaveLookup(TLookup& lookup)
 {
     if (lookup.ID().isEmpty())
         lookup.SetID(NewGUIDString());
-    WriteRecord(*this, QStringLiteral("Lookup"),
-                QStringLiteral("Select * From Lookup Where IsDelete = 0 And ID = ? "), lookup.ID(),
-                {Text("ID", lookup.ID()), Text("Name", lookup.Name()), Text("Code", lookup.Code()),
-                 Memo("Description", lookup.Description()), Integer("IsSystem", lookup.IsSystem()),
-                 Integer("LookupID", lookup.LookupID())});
+    TTransaction transaction(*MainDataModule);
+    const TRecordChanges changes =
+        WriteRecord(*this, QStringLiteral("Lookup"),
+                    QStringLiteral("Select * From Lookup Where IsDelete = 0 And ID = ? "), lookup.ID(),
+                    {Text("ID", lookup.ID()), Text("Name", lookup.Name()), Text("Code", lookup.Code()),
+                     Memo("Description", lookup.Description()), Integer("IsSystem", lookup.IsSystem()),
+                     Integer("LookupID", lookup.LookupID())});
+    AuditRecordSaved(QStringLiteral("Pay method"), lookup.ID(), lookup.Name(), changes);
+    transaction.Commit();
 }
 
 void TFrameManager::DeleteLookup(const QString& id)
 {
+    TTransaction transaction(*MainDataModule);
+    AuditDeleted(QStringLiteral("Pay method"), QStringLiteral("Lookup"), QStringLiteral("Name"), id);
     Execute(QStringLiteral("Update Lookup Set IsDelete = 1 Where ID = ? "), {TextValue(id)});
+    transaction.Commit();
 }

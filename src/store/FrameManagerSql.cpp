@@ -5,6 +5,7 @@
 #include "core/SqlDialect.h"
 #include "store/FrameManagerClasses.h"
 
+#include <QDateTime>
 #include <QStringList>
 #include <cmath>
 
@@ -41,7 +42,7 @@ TColumnValue Memo(const char* name, const QString& value)
 }
 TColumnValue DateTime(const char* name, const QString& value)
 {
-    return {QLatin1String(name), TSqlDialect::DateTimeValue(value)};
+    return {QLatin1String(name), TSqlDialect::DateTimeValue(value), 0, true};
 }
 TColumnValue Integer(const char* name, int value)
 {
@@ -118,6 +119,40 @@ QString Caption(const TFrameManager& manager, const char* name, const char* defa
     return text;
 }
 
+// Columns whose values the audit trail never shows: identifiers (their names are kept beside
+// them), stamps, and secrets.
+bool IsAudited(const QString& column)
+{
+    static const QStringList notShown{
+        "ID",       "RoomID", "RoomTypeID",   "ReservationID", "PayMethodID", "UpdateTime", "IsDelete",
+        "Password", "CardNo", "SecurityCode", "NameOnCard",    "ExpireYear",  "ExpireMonth"};
+    return !notShown.contains(column);
+}
+
+// A date-time as records show it: a midnight as the day alone.
+QString DateTimeText(const QString& stored)
+{
+    return stored.endsWith(QLatin1String(" 00:00:00")) ? stored.left(10) : stored;
+}
+
+std::vector<TFieldChange> ChangedFields(const TDataSet& stored, const TColumnValues& columns)
+{
+    std::vector<TFieldChange> changes;
+    for (const TColumnValue& column : columns) {
+        if (!IsAudited(column.Name))
+            continue;
+        const int index = stored.FieldIndex(column.Name);
+        if (index < 0)
+            continue;
+        const QString before = column.IsDateTime ? stored.AsDateText(index) : stored.AsString(index);
+        const QString after =
+            column.IsDateTime ? DateTimeText(column.Value.toString()) : column.Value.toString();
+        if (before != after)
+            changes.push_back({column.Name, before, after});
+    }
+    return changes;
+}
+
 } // namespace
 
 void CheckTexts(const TFrameManager& manager, const TColumnValues& columns)
@@ -140,12 +175,19 @@ void CheckTexts(const TFrameManager& manager, const TColumnValues& columns)
     }
 }
 
-void WriteRecord(TFrameManager& manager, const QString& table, const QString& selectLiveRow,
-                 const QString& id, const TColumnValues& columns)
+TRecordChanges WriteRecord(TFrameManager& manager, const QString& table, const QString& selectLiveRow,
+                           const QString& id, const TColumnValues& columns)
 {
     CheckTexts(manager, columns);
     manager.Query(selectLiveRow, {TextValue(id)});
-    const bool found = manager.MainQuery().RecordCount() > 0;
+    TDataSet& stored = manager.MainQuery();
+    const bool found = stored.RecordCount() > 0;
+    TRecordChanges changes;
+    changes.Created = !found;
+    if (found) {
+        stored.First();
+        changes.Fields = ChangedFields(stored, columns);
+    }
     QVariantList values = ValuesOf(columns);
     if (found) {
         values << TextValue(id);
@@ -153,6 +195,17 @@ void WriteRecord(TFrameManager& manager, const QString& table, const QString& se
     } else {
         manager.Execute(InsertStatement(table, columns), values);
     }
+    return changes;
+}
+
+QString UpdateStampAfter(const QString& openedAt)
+{
+    const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    QDateTime opened = QDateTime::fromString(openedAt, format);
+    if (!opened.isValid())
+        opened = QDateTime(QDate::fromString(openedAt, Qt::ISODate), QTime(0, 0));
+    const QDateTime now = QDateTime::fromString(NowStamp(), format);
+    return (opened.isValid() && opened >= now ? opened.addSecs(1) : now).toString(format);
 }
 
 bool HasRows(TFrameManager& manager, const QString& sql, const QVariantList& params)

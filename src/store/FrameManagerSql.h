@@ -33,6 +33,7 @@ struct TColumnValue {
     QString Name;
     QVariant Value;
     int MaxLength = 0;
+    bool IsDateTime = false;
 };
 using TColumnValues = std::vector<TColumnValue>;
 
@@ -52,10 +53,27 @@ QVariantList ValuesOf(const TColumnValues& columns);
 // than its column takes.
 void CheckTexts(const TFrameManager& manager, const TColumnValues& columns);
 
+// What a save changed, for the audit trail: a new row, or the fields whose stored value differs
+// (identifiers, stamps, passwords and card data left out), as texts.
+struct TFieldChange {
+    QString Name;
+    QString OldValue;
+    QString NewValue;
+};
+struct TRecordChanges {
+    bool Created = false;
+    std::vector<TFieldChange> Fields;
+};
+
 // The record-writing procedure of every save (its texts checked first): the live row with the record's ID is
 // updated when there is one, otherwise a row is inserted. The columns are written in the order given.
-void WriteRecord(TFrameManager& manager, const QString& table, const QString& selectLiveRow,
-                 const QString& id, const TColumnValues& columns);
+TRecordChanges WriteRecord(TFrameManager& manager, const QString& table, const QString& selectLiveRow,
+                           const QString& id, const TColumnValues& columns);
+// Every save of a reservation moves its stored stamp on, also within the second of the save
+// before it: a desk that opened the reservation before this save must find a stamp other than
+// the one it holds.
+QString UpdateStampAfter(const QString& openedAt);
+
 bool HasRows(TFrameManager& manager, const QString& sql, const QVariantList& params);
 
 } // namespace FrameManagerSql

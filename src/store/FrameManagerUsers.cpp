@@ -4,6 +4,7 @@
 #include "core/AppErrors.h"
 #include "core/MainDM.h"
 #include "core/SqlDialect.h"
+#include "store/AuditDSClasses.h"
 #include "store/FrameManagerSql.h"
 #include "store/GUIDUtils.h"
 #include "store/PasswordUtils.h"
@@ -95,8 +96,14 @@ void TFrameManager::ChangePassword(const QString& oldPassword, const QString& ne
     if (MainQuery().RecordCount() != 1 ||
         !PasswordMatches(MainQuery().FieldAsString(QStringLiteral("Password")), oldPassword))
         throw EAppError(QString());
+    MainQuery().Close();
+    TTransaction transaction(*MainDataModule);
     Execute(QStringLiteral("Update SysUser Set %1 = ? Where ID = ? ").arg(PasswordColumn()),
             {PasswordHash(newPassword), TextValue(FCurrentUser->ID())});
+    // That it changed, never what it is.
+    Audit(QLatin1String(AuditAction::PasswordChanged), QStringLiteral("User"), FCurrentUser->ID(),
+          FCurrentUser->Name());
+    transaction.Commit();
 }
 
 // The filters of the lists are matched here rather than by the database, whose LIKE ignores the
@@ -120,16 +127,23 @@ void TFrameManager::SaveUser(TSysUser& user)
 {
     if (user.ID().isEmpty())
         user.SetID(NewGUIDString());
-    WriteRecord(*this, QStringLiteral("SysUser"),
-                QStringLiteral("Select * From SysUser Where IsDelete = 0 And ID = ? "), user.ID(),
-                {Text("ID", user.ID()), Text("Name", user.Name()), Text("Code", user.Code()),
-                 Text("Password", user.Password()), Text("Phone", user.Phone()),
-                 Integer("Status", user.Status()), Integer("RoleID", user.RoleID())});
+    TTransaction transaction(*MainDataModule);
+    const TRecordChanges changes =
+        WriteRecord(*this, QStringLiteral("SysUser"),
+                    QStringLiteral("Select * From SysUser Where IsDelete = 0 And ID = ? "), user.ID(),
+                    {Text("ID", user.ID()), Text("Name", user.Name()), Text("Code", user.Code()),
+                     Text("Password", user.Password()), Text("Phone", user.Phone()),
+                     Integer("Status", user.Status()), Integer("RoleID", user.RoleID())});
+    AuditRecordSaved(QStringLiteral("User"), user.ID(), user.Name(), changes);
+    transaction.Commit();
 }
 
 void TFrameManager::DeleteUser(const QString& id)
 {
+    TTransaction transaction(*MainDataModule);
+    AuditDeleted(QStringLiteral("User"), QStringLiteral("SysUser"), QStringLiteral("Name"), id);
     Execute(QStringLiteral("Update SysUser Set IsDelete = 1 Where ID = ? "), {TextValue(id)});
+    transaction.Commit();
 }
 
 bool TFrameManager::OtherAdministratorExists(const QString& id)

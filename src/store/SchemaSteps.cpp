@@ -14,12 +14,25 @@ QStringList SchemaVersionTable(TSqlEngine engine)
                 .arg(type.Integer, type.DateTime)};
 }
 
+// Who did what: one row per change, written in the transaction of the change.
+QStringList AuditLogTable(TSqlEngine engine)
+{
+    const TSqlDialect::TColumnTypes type = TSqlDialect::ColumnTypes(engine);
+    return {QStringLiteral("CREATE TABLE AuditLog (ID %1, LogTime %2, UserID %3, UserName %3, Desk %3, "
+                           "Action %3, RecordKind %3, RecordID %3, RecordName %3, Field %3, OldValue %3, "
+                           "NewValue %3)")
+                .arg(type.AutoKey, type.DateTime, type.Text),
+            QStringLiteral("CREATE INDEX AuditByTime ON AuditLog (LogTime)"),
+            QStringLiteral("CREATE INDEX AuditByRecord ON AuditLog (RecordID)")};
+}
+
 } // namespace
 
 const std::vector<TSchemaStep>& SchemaSteps()
 {
     static const std::vector<TSchemaStep> steps{
         {2, "The database records its schema version", SchemaVersionTable},
+        {3, "The audit trail: who changed what, when, at which desk", AuditLogTable},
     };
     return steps;
 }

@@ -125,6 +125,19 @@ private slots:
         QCOMPARE(db.Value("Select Count(*) From pg_tables Where tablename = 'schemaversion'"), QString("0"));
     }
 
+    void aFailedStepLeavesTheDatabaseAsItWas()
+    {
+        TTestDatabase db(TTestDatabase::WithoutFrameManager, PreviousRelease());
+        // A table of a later step's name that is not the step's: the step fails half-way.
+        db.Exec("Create Table AuditLog (Clash Integer)");
+        TFrameManager::SetServerSchemaUpgradeAllowed(true);
+        QVERIFY_THROWS_EXCEPTION(EAppError, db.StartFrameManager());
+        TFrameManager::SetServerSchemaUpgradeAllowed(false);
+        QCOMPARE(db.Value(TSqlDialect::TableLookup(), {"SchemaVersion"}), QString());
+        QCOMPARE(db.Count("AuditLog"), 0);
+        QCOMPARE(FixtureReservations(db).size(), 6);
+    }
+
     void aNewerDatabaseIsRefusedAndLeftAsItIs()
     {
         TTestDatabase db(TTestDatabase::WithoutFrameManager);
