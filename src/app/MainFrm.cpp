@@ -1,6 +1,7 @@
 #include "app/MainFrm.h"
 
 #include "admin/AdminSectionFrm.h"
+#include "admin/AuditListFrm.h"
 #include "admin/BackupRestore.h"
 #include "admin/OptionFrm.h"
 #include "admin/PasswordFrm.h"
@@ -14,6 +15,7 @@
 #include "store/FrameManagerClasses.h"
 #include "store/ResourceManagerClasses.h"
 #include "store/SysUserDSClasses.h"
+#include "today/TodaySectionFrm.h"
 #include "ui/AboutFrm.h"
 #include "ui/SectionBaseFrm.h"
 #include "ui/UiUtils.h"
@@ -69,6 +71,8 @@ const TSectionCommand SectionCommands[SectionKindCount] = {
      "Lead Time Report", "LeadTime", Qt::Key_6, &TMainForm::LeadTimeReportActionExecute},
     {TSectionKind::Admin, "AdminAction", "barStaff", "stAdmin", "Users", "Users", Qt::Key_8,
      &TMainForm::AdminActionExecute},
+    {TSectionKind::Today, "TodayAction", "barToday", "stToday", "Today", "Today", Qt::Key_0,
+     &TMainForm::TodayActionExecute},
 };
 
 const TSectionCommand& CommandOf(TSectionKind kind)
@@ -151,6 +155,8 @@ TSectionBaseForm* TMainForm::CreateProgramSection(TSectionKind kind)
         return new TLeadTimeReportSectionForm();
     case TSectionKind::Admin:
         return new TAdminSectionForm();
+    case TSectionKind::Today:
+        return new TTodaySectionForm();
     default:
         return nullptr;
     }
@@ -218,6 +224,13 @@ void TMainForm::CreateActions()
               &TMainForm::BackupDBActionExecute);
     NewAction(QStringLiteral("RestoreDBAction"), QStringLiteral("Restore Database"),
               &TMainForm::RestoreDBActionExecute);
+    NewAction(QStringLiteral("AuditTrailAction"), QStringLiteral("Audit Trail"),
+              &TMainForm::AuditTrailActionExecute);
+}
+
+void TMainForm::TodayActionExecute()
+{
+    SwitchTo(TSectionKind::Today);
 }
 
 void TMainForm::RoomSearchCenterActionExecute()
@@ -331,6 +344,14 @@ void TMainForm::RestoreDBActionExecute()
     }
 }
 
+void TMainForm::AuditTrailActionExecute()
+{
+    if (!Action(QStringLiteral("AuditTrailAction"))->isEnabled())
+        return;
+    TAuditListForm form(this);
+    RunModal(form);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Sections
 
@@ -372,10 +393,10 @@ void TMainForm::CreateSections()
         FSections[static_cast<int>(command.Kind)] = FSectionFactory(command.Kind);
 }
 
-// The room search center comes first; while the program has none, the rooms.
+// The desk's day comes first, else the room search center, else the rooms.
 TSectionBaseForm* TMainForm::FirstSection() const
 {
-    for (TSectionKind kind : {TSectionKind::RoomSearch, TSectionKind::Room}) {
+    for (TSectionKind kind : {TSectionKind::Today, TSectionKind::RoomSearch, TSectionKind::Room}) {
         if (Section(kind))
             return Section(kind);
     }
@@ -428,8 +449,10 @@ void TMainForm::BuildHomeTab()
 {
     // A group whose sections the program does not have is left out.
     TRibbonTab* tab = FRibbon->AddTab(QStringLiteral("HomeTab"));
-    if (Section(TSectionKind::RoomSearch) || Section(TSectionKind::Reservation)) {
+    if (Section(TSectionKind::Today) || Section(TSectionKind::RoomSearch) ||
+        Section(TSectionKind::Reservation)) {
         TRibbonGroup* reservations = tab->AddGroup(QStringLiteral("ReservationBar"));
+        AddSectionButton(reservations, TSectionKind::Today);
         AddSectionButton(reservations, TSectionKind::RoomSearch);
         AddSectionButton(reservations, TSectionKind::Reservation);
     }
@@ -465,6 +488,8 @@ void TMainForm::BuildMaintenanceTab()
               QStringLiteral("Backup"), false);
     AddButton(maintenance, QStringLiteral("barRestoreDB"), QStringLiteral("RestoreDBAction"),
               QStringLiteral("Restore"), false);
+    AddButton(maintenance, QStringLiteral("barAuditTrail"), QStringLiteral("AuditTrailAction"),
+              QStringLiteral("AuditTrail"), false);
 }
 
 void TMainForm::SetScreenTip(TRibbonButton* button, const QString& tipName, const QString& defaultHeader,
@@ -495,6 +520,10 @@ void TMainForm::SetTexts()
     SetComponentCaption(this, Action(QStringLiteral("AboutAction")), QStringLiteral("Ab&out"));
     SetComponentCaption(this, Action(QStringLiteral("BackupDBAction")), QStringLiteral("Backup Database"));
     SetComponentCaption(this, Action(QStringLiteral("RestoreDBAction")), QStringLiteral("Restore Database"));
+    SetComponentCaption(this, Action(QStringLiteral("AuditTrailAction")), QStringLiteral("Audit Trail"));
+    SetScreenTip(FRibbon->Button(QStringLiteral("barAuditTrail")), QStringLiteral("stAuditTrail"),
+                 QStringLiteral("Audit Trail"),
+                 QStringLiteral("Who changed what and when: reservations, rooms, users, settings, backups."));
 
     SetScreenTip(FRibbon->Button(QStringLiteral("barPayMethod")), QStringLiteral("stPayMethod"),
                  QStringLiteral("Pay Methods"));
@@ -554,6 +583,7 @@ void TMainForm::FormShow()
         Action(QLatin1String(command.ActionName))->setEnabled(Section(command.Kind) != nullptr);
     // A restore replaces every desk's data: an administrator's decision. Backup stays open to all.
     Action(QStringLiteral("RestoreDBAction"))->setEnabled(FrameManager->CurrentUser()->IsAdministrator());
+    Action(QStringLiteral("AuditTrailAction"))->setEnabled(FrameManager->CurrentUser()->IsAdministrator());
     if (TSectionBaseForm* first = FirstSection()) {
         PlaceSection(first);
         SwitchSection(first);

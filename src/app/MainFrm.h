@@ -13,8 +13,8 @@ class TRibbonGroup;
 class TSectionBaseForm;
 
 // The sections of the main window, in the order they are created.
-enum class TSectionKind { Reservation, RoomSearch, RoomType, Room, LeadTimeReport, Admin };
-constexpr int SectionKindCount = 6;
+enum class TSectionKind { Reservation, RoomSearch, RoomType, Room, LeadTimeReport, Admin, Today };
+constexpr int SectionKindCount = 7;
 
 // Makes the section of a kind, or returns null when the program has no such section; the
 // section's constructor runs its InitSection.
@@ -47,6 +47,7 @@ public:
     // button alone.
     void SwitchSection(TSectionBaseForm* target);
 
+    void TodayActionExecute();
     void RoomSearchCenterActionExecute();
     void ReservationActionExecute();
     void RoomTypeActionExecute();
@@ -65,6 +66,7 @@ public:
     void DownActionExecute();
     void BackupDBActionExecute();
     void RestoreDBActionExecute();
+    void AuditTrailActionExecute();
 
     // The address of the online help page.
     static QString HelpAddress();

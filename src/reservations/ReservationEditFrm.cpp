@@ -2,6 +2,7 @@
 
 #include "core/ConfigManagerClasses.h"
 #include "reservations/ReservationGrids.h"
+#include "reservations/ReservationHistoryFrm.h"
 #include "reservations/ReservationRoomGuestEditFrm.h"
 #include "store/FrameManagerClasses.h"
 #include "store/LookupDSClasses.h"
@@ -92,6 +93,7 @@ TReservationEditForm::TReservationEditForm(QWidget* parent)
     ui->lblRoomNotFree->setPalette(warning);
     SetupRoomGuestGrid();
     ConnectControls();
+    AddReservationHistoryButton(this, QRect(8, 596, 90, 25), [this] { return FReservation; });
 }
 
 TReservationEditForm::~TReservationEditForm()

@@ -244,7 +244,7 @@ private slots:
                               "barPayMethod", "barStaff", "barChangePassword", "barCommonOption",
                               "barLeadTime", "barHelp", "barAbout"}));
         QCOMPARE(ChildNames(ribbon->widget(1), "TRibbonButton"),
-                 (QStringList{"barBackupDB", "barRestoreDB"}));
+                 (QStringList{"barBackupDB", "barRestoreDB", "barAuditTrail"}));
         QCOMPARE(ribbon->findChild<TRibbonGroup*>(QStringLiteral("HotelBar"))->Caption(),
                  QStringLiteral("Hotel Management"));
         QCOMPARE(ribbon->findChild<TRibbonGroup*>(QStringLiteral("MaintenanceBar"))->Caption(),
@@ -252,7 +252,7 @@ private slots:
         for (const char* name : SectionButtons)
             QVERIFY2(f.Button(QLatin1String(name))->isCheckable(), name);
         for (const char* name : {"barPayMethod", "barChangePassword", "barCommonOption", "barHelp",
-                                 "barAbout", "barBackupDB", "barRestoreDB"})
+                                 "barAbout", "barBackupDB", "barRestoreDB", "barAuditTrail"})
             QVERIFY2(!f.Button(QLatin1String(name))->isCheckable(), name);
     }
 
@@ -651,17 +651,18 @@ private slots:
         QVERIFY(f.form->windowState() & Qt::WindowMaximized);
     }
     // The program's own sections: rooms first while there is no room search center.
-    // The program's own sections: the room search center first, searched once; every section has
+    // The program's own sections: the desk's day first (Ctrl+0), searched once; every section has
     // its button and its key, and only the current section's button is pressed.
-    void programSectionsComeUpWithTheRoomSearchFirst()
+    void programSectionsComeUpWithTheDeskDayFirst()
     {
         TTestDatabase db;
         TScriptedUi ui;
         TMainForm form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QCOMPARE(form.CurrentSection()->objectName(), QStringLiteral("RoomSearchSectionForm"));
+        QCOMPARE(form.CurrentSection()->objectName(), QStringLiteral("TodaySectionForm"));
         TRibbon* ribbon = form.Ribbon();
+        QVERIFY(ribbon->Button(QStringLiteral("barToday"))->isChecked());
         for (const char* button : SectionButtons)
             QVERIFY2(ribbon->Button(QLatin1String(button)), button);
 
@@ -671,7 +672,8 @@ private slots:
             {Qt::Key_4, "RoomSectionForm", "barRoom"},
             {Qt::Key_6, "LeadTimeReportSectionForm", "barLeadTime"},
             {Qt::Key_8, "AdminSectionForm", "barStaff"},
-            {Qt::Key_1, "RoomSearchSectionForm", "barRoomSearchCenter"}};
+            {Qt::Key_1, "RoomSearchSectionForm", "barRoomSearchCenter"},
+            {Qt::Key_0, "TodaySectionForm", "barToday"}};
         for (const auto& [digit, name, pressed] : switches) {
             QTest::keyClick(&form, digit, Qt::ControlModifier);
             QCOMPARE(form.CurrentSection()->objectName(), QLatin1String(name));

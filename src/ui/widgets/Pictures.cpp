@@ -93,6 +93,20 @@ void DrawRoundSign(QPainter& p, const QColor& colour, const QString& sign)
 const std::map<QString, TDrawing>& Drawings()
 {
     static const std::map<QString, TDrawing> drawings = {
+        {QStringLiteral("Today"),
+         [](QPainter& p) {
+             DrawSheet(p, QRectF(4, 6, 24, 22));
+             p.setBrush(Red);
+             p.drawRect(QRectF(4, 6, 24, 6));
+             DrawArrow(p, QPointF(9, 21), QPointF(23, 21), Green);
+         }},
+        {QStringLiteral("AuditTrail"),
+         [](QPainter& p) {
+             DrawSheet(p, QRectF(6, 3, 20, 26));
+             p.setPen(QPen(Blue, 2, Qt::SolidLine, Qt::RoundCap));
+             for (int line = 0; line < 5; ++line)
+                 p.drawLine(QPointF(10, 9 + line * 4), QPointF(22, 9 + line * 4));
+         }},
         {QStringLiteral("RoomSearch"),
          [](QPainter& p) {
              DrawCalendar(p);
