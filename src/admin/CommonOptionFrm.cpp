@@ -34,7 +34,8 @@ void TCommonOptionFrame::SaveSettings()
     // Stored as typed, blanks included.
     const QString before = CurrentResources().GetCurrencySymbol();
     CurrentResources().SetCurrencySymbol(ui->edtCurrency->text());
-    if (before != ui->edtCurrency->text())
+    // The trail is the database's: a settings dialog without one (the tests') has none to write.
+    if (FrameManager && before != ui->edtCurrency->text())
         FrameManager->Audit(QLatin1String(AuditAction::SettingChanged), QStringLiteral("Setting"), QString(),
                             QStringLiteral("Currency"), QStringLiteral("Currency"), before,
                             ui->edtCurrency->text());

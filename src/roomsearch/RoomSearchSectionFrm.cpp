@@ -9,6 +9,7 @@
 #include "store/ReservationRoomGuestDSClasses.h"
 #include "ui/DateRangeControls.h"
 #include "ui/ExportFrm.h"
+#include "ui/LiveUpdates.h"
 #include "ui/UiColors.h"
 #include "ui/UiUtils.h"
 #include "ui/widgets/DateEdit.h"
@@ -139,10 +140,7 @@ void TRoomSearchSectionForm::InitSection()
     FBinding = std::make_unique<TBinding>(MainGrid);
     if (FrameManager) {
         FFeed = &FrameManager->Changes();
-        connect(FFeed, &TChangeFeed::Changed, this, [this] {
-            if (isVisible())
-                ApplyChanges();
-        });
+        FLive = new TLiveUpdates(*this, FFeed, [this] { ApplyChanges(); });
     }
 }
 
@@ -272,24 +270,6 @@ void TRoomSearchSectionForm::ReloadChangedRows()
     }
     // Rooms were added, removed or renamed: the chart is read again as a whole.
     LoadChart(FLoadedFrom, FLoadedTo);
-}
-
-void TRoomSearchSectionForm::showEvent(QShowEvent* event)
-{
-    TDateRangeSectionForm::showEvent(event);
-    if (FFeed && !FWatching) {
-        FWatching = true;
-        FFeed->StartWatching();
-    }
-}
-
-void TRoomSearchSectionForm::hideEvent(QHideEvent* event)
-{
-    if (FFeed && FWatching) {
-        FWatching = false;
-        FFeed->StopWatching();
-    }
-    TDateRangeSectionForm::hideEvent(event);
 }
 
 // Makes the missing night columns, hides those beyond the range and dates the
@@ -895,8 +875,6 @@ void TRoomSearchSectionForm::ExportImageClick()
 
 void TRoomSearchSectionForm::FormDestroy()
 {
-    if (FFeed && FWatching)
-        FFeed->StopWatching();
-    FWatching = false;
+    delete FLive;
     FBinding.reset();
 }

@@ -19,6 +19,7 @@ class TImageButton;
 class TReservation;
 class TReservationRoomGuestList;
 class TChangeFeed;
+class TLiveUpdates;
 class QBoxLayout;
 class QKeyEvent;
 class QMouseEvent;
@@ -105,9 +106,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     // Ctrl+Up/Down, Ctrl+Left/Right and Ctrl+Shift+Left/Right on a booked cell.
@@ -155,7 +154,7 @@ private:
     QDate FLoadedTo;
     quint64 FSeenGeneration = 0;
     QPointer<TChangeFeed> FFeed;
-    bool FWatching = false;
+    QPointer<TLiveUpdates> FLive;
 
     // A booking held by the mouse: where it was pressed, and whether its end is being dragged.
     struct TBookingDrag {

@@ -5,6 +5,7 @@
 #include "core/MainDM.h"
 #include "core/SqlDialect.h"
 #include "store/AuditDSClasses.h"
+#include "store/ChangeFeed.h"
 #include "store/FrameManagerSql.h"
 #include "store/ReservationDSClasses.h"
 #include "store/TodayDSClasses.h"
@@ -196,6 +197,7 @@ void TFrameManager::ApplyTodayAction(TTodayAction& action, const QString& opened
     if (action.CheckOutAfter != action.CheckOutBefore)
         Audit(QLatin1String(AuditAction::StayShortened), kind, action.ReservationID, action.Code,
               QStringLiteral("CheckOutDate"), action.CheckOutBefore, action.CheckOutAfter);
+    FChanges->Announce(TChangeFeed::ReservationKind, action.ReservationID);
     transaction.Commit();
 }
 
@@ -238,5 +240,6 @@ void TFrameManager::UndoTodayAction(const TTodayAction& action)
     if (action.CheckOutAfter != action.CheckOutBefore)
         Audit(QLatin1String(AuditAction::Undone), QStringLiteral("Reservation"), action.ReservationID,
               action.Code, QStringLiteral("CheckOutDate"), action.CheckOutAfter, action.CheckOutBefore);
+    FChanges->Announce(TChangeFeed::ReservationKind, action.ReservationID);
     transaction.Commit();
 }

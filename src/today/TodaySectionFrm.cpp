@@ -6,6 +6,7 @@
 #include "store/FrameManagerClasses.h"
 #include "store/ReservationDSClasses.h"
 #include "store/ResourceManagerClasses.h"
+#include "ui/LiveUpdates.h"
 #include "ui/widgets/DateEdit.h"
 #include "ui/widgets/GridColumn.h"
 #include "ui/widgets/GridTable.h"
@@ -95,6 +96,9 @@ TTodaySectionForm::TTodaySectionForm(QWidget* parent)
     connect(btnPdf, &QPushButton::clicked, this, &TTodaySectionForm::PdfActionExecute);
     connect(edtDay, &TDateEdit::DateChanged, this, &TTodaySectionForm::RefreshSection);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FocusChanged(now); });
+    // Another desk's check-in or booking shows here as it happens.
+    if (FrameManager)
+        new TLiveUpdates(*this, &FrameManager->Changes(), [this] { RefreshSection(); });
     InitSection();
 }
 
@@ -284,7 +288,8 @@ void TTodaySectionForm::ReloadFocusing(const QString& id)
     UpdateTitles();
     UpdateActionStates();
     // Typing a day in the date box keeps the keyboard there.
-    if (isVisible() && !edtDay->isAncestorOf(QApplication::focusWidget()) && QApplication::focusWidget() != edtDay)
+    if (isVisible() && !edtDay->isAncestorOf(QApplication::focusWidget()) &&
+        QApplication::focusWidget() != edtDay)
         Grid(FCurrentList)->Table()->setFocus();
 }
 

@@ -2,6 +2,8 @@
 #include "common/SectionTestKit.h"
 #include "common/TestDatabase.h"
 #include "common/TestRegistry.h"
+#include "core/DateUtils.h"
+#include "store/FrameManagerClasses.h"
 #include "store/StoreTestHelpers.h"
 
 #include "admin/AuditListFrm.h"
@@ -26,7 +28,8 @@ const int colCode = 0;
 QString Book(TTestDatabase& db, const QString& code, const QList<TRoom>& rooms, int fromDay, int toDay,
              int status, double balance = 0)
 {
-    const TTestBooking booking = SaveTestBooking(rooms, DeskDay.addDays(fromDay), DeskDay.addDays(toDay), status);
+    const TTestBooking booking =
+        SaveTestBooking(rooms, DeskDay.addDays(fromDay), DeskDay.addDays(toDay), status);
     db.Exec("Update Reservation Set Code = ?, DayNum = ?, Balance = ? Where ID = ?",
             {code, toDay - fromDay, balance, booking.ID});
     return booking.ID;
@@ -161,6 +164,18 @@ private slots:
         desk.section->RefreshSection();
         Press(desk.Grid(TTodayListKind::Arrivals), Qt::Key_I);
         QCOMPARE(Status(desk.db, desk.Arriving), QString("2"));
+    }
+
+    // A check-in made elsewhere on this desk (or at another) shows in the lists without F5.
+    void theListsFollowChangesAsTheyHappen()
+    {
+        TDesk desk;
+        TTodayList arrivals;
+        const TDateTime today = DateTimeFromQDate(DeskDay);
+        FrameManager->LoadTodayList(arrivals, TTodayListKind::Arrivals, today);
+        QCOMPARE(arrivals.Count(), 2);
+        FrameManager->CheckInReservation(*arrivals.Items(0), today);
+        QTRY_COMPARE(Titles(*desk.section).mid(0, 2), QStringList({"Arrivals (1)", "In house (2)"}));
     }
 
     void aListPrintsAsPdf()
