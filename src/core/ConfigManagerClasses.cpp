@@ -4,10 +4,6 @@
 #include "core/IniFile.h"
 #include "core/InstallFolderUtils.h"
 
-namespace {
-const int DefaultColumnWidth = 64;
-}
-
 TConfigManager* ConfigManager = nullptr;
 
 TConfigManager::TConfigManager() : TConfigManager(GetDataFolder()) {}
@@ -61,7 +57,8 @@ bool TConfigManager::WriteString(const QString& section, const QString& key, con
 void TConfigManager::LoadColumnWidths(const QString& section, IColumnWidthList& view) const
 {
     for (int i = 0; i < view.ColumnCount(); ++i)
-        view.SetColumnWidth(i, FIniFile->ReadInteger(section, view.ColumnName(i), DefaultColumnWidth));
+        view.SetColumnWidth(
+            i, FIniFile->ReadInteger(section, view.ColumnName(i), IColumnWidthList::DefaultWidth));
 }
 
 void TConfigManager::SaveColumnWidths(const QString& section, const IColumnWidthList& view)

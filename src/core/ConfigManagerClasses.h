@@ -9,6 +9,10 @@ class TIniFile;
 // width in pixels. The grid widget implements it.
 class IColumnWidthList {
 public:
+    // What a column without a stored width gets, and what a list that was never laid out writes
+    // back: no width anybody chose.
+    static constexpr int DefaultWidth = 64;
+
     virtual ~IColumnWidthList() = default;
     virtual int ColumnCount() const = 0;
     virtual QString ColumnName(int index) const = 0;

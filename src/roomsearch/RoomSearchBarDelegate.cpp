@@ -12,6 +12,7 @@ const int BarMargin = 8; // above and below the bar
 const int EndInset = 4;  // between a bar's rounded end and the cell's edge
 const int Radius = 7;
 const int TextPadding = 6;
+const int ArrowRoom = 8; // kept free for the mark of a stay that runs on past the nights shown
 
 } // namespace
 
@@ -20,12 +21,32 @@ TRoomSearchBarDelegate::TRoomSearchBarDelegate(TGridTable* table, std::function<
 {
 }
 
-void TRoomSearchBarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                                   const QModelIndex& index) const
+TBarPart TRoomSearchBarDelegate::PartAt(const QModelIndex& index) const
 {
     const auto* rows = qobject_cast<const TGridRowsModel*>(index.model());
     const int record = rows ? rows->RecordAt(index.row()) : -1;
-    const TBarPart part = record >= 0 ? FPart(record, index.column()) : TBarPart();
+    return record >= 0 ? FPart(record, index.column()) : TBarPart();
+}
+
+int TRoomSearchBarDelegate::NameIndentLeft(const TBarPart& part)
+{
+    return TextPadding + (part.ContinuesBefore ? ArrowRoom : 0);
+}
+
+int TRoomSearchBarDelegate::NameIndentRight(const TBarPart& part)
+{
+    return TextPadding + (part.ContinuesAfter ? ArrowRoom : 0);
+}
+
+int TRoomSearchBarDelegate::NameWidth(const TBarPart& part, const QFont& font)
+{
+    return NameIndentLeft(part) + QFontMetrics(font).horizontalAdvance(part.Guest) + NameIndentRight(part);
+}
+
+void TRoomSearchBarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                   const QModelIndex& index) const
+{
+    const TBarPart part = PartAt(index);
     if (!part.Booked) {
         TGridItemDelegate::paint(painter, option, index);
         return;
@@ -67,8 +88,8 @@ void TRoomSearchBarDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     const int first = FBarTable->columnViewportPosition(part.FirstColumn);
     const int last =
         FBarTable->columnViewportPosition(part.LastColumn) + FBarTable->columnWidth(part.LastColumn);
-    const int left = first + TextPadding + (part.ContinuesBefore ? 8 : 0);
-    const int right = last - TextPadding - (part.ContinuesAfter ? 8 : 0);
+    const int left = first + NameIndentLeft(part);
+    const int right = last - NameIndentRight(part);
     if (right > left) {
         QStyleOptionViewItem look = option;
         initStyleOption(&look, index);

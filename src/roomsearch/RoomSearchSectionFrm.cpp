@@ -35,6 +35,9 @@ namespace {
 const int RowHeight = 50;
 const int RoomColumnWidth = 90;
 const int DayColumnWidth = 86;
+// Nights are widened for their guests' names up to this width; a longer name shows in full in
+// its hint.
+const int WidestDayColumn = 2 * DayColumnWidth;
 // "In 7 days".
 const int FirstPreset = 2;
 const QString DateFormat = QStringLiteral("yyyy-MM-dd");
@@ -181,6 +184,7 @@ void TRoomSearchSectionForm::SetupGrid()
     MainGrid->SetCellHintCallback([this](int record, int column) { return CellHint(record, column); });
     MainGrid->SetPopupMenu(GridPopupMenu);
     connect(MainGrid, &TGridView::CellDoubleClicked, this, &TRoomSearchSectionForm::CellDoubleClicked);
+    connect(MainGrid, &TGridView::ContentWidthsChanged, this, &TRoomSearchSectionForm::NamesChanged);
     MainGrid->SetKeyHandler([this](QKeyEvent* event) { return GridKeyPress(event); });
     MainGrid->Table()->viewport()->installEventFilter(this);
     // Bookings read as bars across their nights, painted in the grid's own colours.
@@ -298,18 +302,53 @@ void TRoomSearchSectionForm::ShowDayColumns(int days)
     FitDayColumns();
 }
 
+// Every night equally wide: filling the grid's width, and wide enough for the guests' names on
+// their bars.
 void TRoomSearchSectionForm::FitDayColumns()
 {
     if (FShownDays <= 0)
         return;
     const int room = colRoom->Visible() ? colRoom->Width() : 0;
     const int available = MainGrid->Table()->viewport()->width() - room;
-    const int width = std::max(DayColumnWidth, available / FShownDays);
+    const int width =
+        std::max({DayColumnWidth, available / FShownDays, std::min(FNightWidthForNames, WidestDayColumn)});
     for (int k = 1; k <= FShownDays; ++k) {
         TGridColumn* column = MainGrid->Column(k);
         if (column->Width() != width)
             column->SetWidth(width);
     }
+}
+
+void TRoomSearchSectionForm::NamesChanged()
+{
+    FNightWidthForNames = NightWidthForNames();
+    FitDayColumns();
+}
+
+// The night width at which every bar shown has room for its guest's name, in the font of the night
+// it begins on (bold in today's column). Only a bar's first night is looked at, as the name is
+// written once from there across the bar.
+int TRoomSearchSectionForm::NightWidthForNames() const
+{
+    const QFont plain = MainGrid->Table()->font();
+    QFont bold = plain;
+    bold.setBold(true);
+    int widest = 0;
+    for (int record = 0; record < Rooms().Count(); ++record) {
+        const int nights = std::min(FShownDays, int(Rooms().Items(record)->Nights().size()));
+        for (int column = 1; column <= nights;) {
+            const TBarPart part = BarPartAt(record, column);
+            if (!part.Booked) {
+                ++column;
+                continue;
+            }
+            const int span = part.LastColumn - part.FirstColumn + 1;
+            const int name = TRoomSearchBarDelegate::NameWidth(part, IsBoldCell(column) ? bold : plain);
+            widest = std::max(widest, (name + span - 1) / span);
+            column = part.LastColumn + 1;
+        }
+    }
+    return widest;
 }
 
 void TRoomSearchSectionForm::resizeEvent(QResizeEvent* event)

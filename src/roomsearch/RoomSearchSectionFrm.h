@@ -126,6 +126,10 @@ private:
     void BuildLegend(QBoxLayout* layout);
     // Night columns share the width the grid has beyond the room column, at least their own.
     void FitDayColumns();
+    // The bars' guests changed: the width their names need is worked out again, then the nights
+    // are fitted.
+    void NamesChanged();
+    int NightWidthForNames() const;
     void SetupGrid();
     void SetTexts();
     void ShowDayColumns(int days);
@@ -148,6 +152,7 @@ private:
     QDate FFirstNight;     // of the last search
     int FTodayColumn = -1; // the day column whose header is today's date
     int FShownDays = 0;
+    int FNightWidthForNames = 0; // what NightWidthForNames gave at the last change of the chart
     // The range the list holds (none before the first search) and the change feed's generation
     // it is up to date with.
     QDate FLoadedFrom;

@@ -1,8 +1,8 @@
 #include "common/TestRegistry.h"
 
 #include "core/ConfigManagerClasses.h"
-#include "ui/GridSummaries.h"
 #include "store/CustomDataSource.h"
+#include "ui/GridSummaries.h"
 #include "ui/UiColors.h"
 #include "ui/widgets/GridFooter.h"
 #include "ui/widgets/GridHeader.h"
@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -573,6 +574,81 @@ private slots:
         config.SaveColumnWidths("Room", neverShown);
         QCOMPARE(config.ReadInteger("Room", "colStatus", 0), shown[colStatus]);
         QCOMPARE(config.ReadInteger("Room", "colNights", 0), shown[colNights]);
+    }
+
+    // Fitted columns never cut what they hold while there is room: a long code, a bold name, the
+    // footer's count. The 64 every column is given by a section that was never laid out is no
+    // width the user chose; a narrower width the user dragged is kept, also after a restart.
+    void fittedColumnsShowTheirTextsUnlessTheUserNarrowedThem()
+    {
+        QTemporaryDir folder;
+        TConfigManager config(folder.path() + "/");
+        const QString code = "GRP-2026-11-26-000042";
+        const QString name = "Maximiliane Oberhausen";
+        const auto narrowestFor = [](const TReservationGrid& grid, const QFont& font, const QString& text) {
+            const QWidget* table = grid.View.Table();
+            return QFontMetrics(font).horizontalAdvance(text) +
+                   2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+        };
+        int narrowed = 0;
+        {
+            TReservationGrid grid;
+            grid.Source.Rows[0] = {code, name, 100.0, 2};
+            grid.View.SetBoldCellCallback(
+                [](int record, int column) { return record == 0 && column == colStatus; });
+            grid.View.SetShowFooter(true);
+            AddFooterCountSummary(&grid.View, ",0 Reservation(s) booked", grid.View.Column(colNights));
+            grid.View.SetColumnAutoWidth(true);
+            for (const char* column : {"colCode", "colStatus", "colTotal", "colNights"})
+                config.WriteString("Reservation", column, "64");
+            config.LoadColumnWidths("Reservation", grid.View);
+            QVERIFY(QTest::qWaitForWindowExposed(&grid.View));
+            QFont bold = grid.View.Table()->font();
+            bold.setBold(true);
+            QTRY_VERIFY(grid.Header()->sectionSize(colCode) >=
+                        narrowestFor(grid, grid.View.Table()->font(), code));
+            QVERIFY(grid.Header()->sectionSize(colStatus) >= narrowestFor(grid, bold, name));
+            const TGridFooter& footer = *grid.View.Footer();
+            QVERIFY(footer.CellRect(colNights).width() >=
+                    QFontMetrics(footer.font()).horizontalAdvance("5 Reservation(s) booked") + 8);
+            QCOMPARE(grid.Header()->length(), grid.View.Table()->viewport()->width());
+
+            narrowed = narrowestFor(grid, grid.View.Table()->font(), code) / 2;
+            grid.Header()->resizeSection(colCode, narrowed); // as the user drags the border
+            QCOMPARE(grid.Header()->sectionSize(colCode), narrowed);
+            QVERIFY(grid.View.Column(colCode)->WidthChosen());
+            grid.Source.SetValue(1, colCode, code + "-B"); // a reload measures again
+            QTest::qWait(1);
+            QCOMPARE(grid.Header()->sectionSize(colCode), narrowed);
+            config.SaveColumnWidths("Reservation", grid.View);
+        }
+        TReservationGrid again;
+        again.Source.Rows[0] = {code, name, 100.0, 2};
+        again.View.SetColumnAutoWidth(true);
+        config.LoadColumnWidths("Reservation", again.View);
+        QVERIFY(QTest::qWaitForWindowExposed(&again.View));
+        QTest::qWait(1);
+        QVERIFY(again.View.Column(colCode)->WidthChosen());
+        QVERIFY(qAbs(again.Header()->sectionSize(colCode) - narrowed) <= 1);
+    }
+
+    // In a window too narrow for it, a footer summary runs on into the empty footer cells right of
+    // its column, and stops at the next summary.
+    void aSummaryWiderThanItsColumnRunsIntoTheEmptyCellsRightOfIt()
+    {
+        TReservationGrid grid;
+        grid.View.SetShowFooter(true);
+        AddFooterCountSummary(&grid.View, ",0 Reservation(s) in the period shown", grid.View.Column(colCode));
+        AddFooterSumSummary(&grid.View, "$,0.00", grid.View.Column(colNights));
+        grid.View.SetColumnAutoWidth(true);
+        grid.View.resize(200, 300);
+        QVERIFY(QTest::qWaitForWindowExposed(&grid.View));
+        const TGridFooter& footer = *grid.View.Footer();
+        QTRY_VERIFY(footer.CellRect(colCode).width() < footer.TextWidth(grid.View.FooterText(colCode)));
+        const QRect summary = footer.SummaryRect(colCode);
+        QCOMPARE(summary.left(), footer.CellRect(colCode).left());
+        QCOMPARE(summary.right(), footer.CellRect(colTotal).right()); // up to the summed Nights
+        QCOMPARE(footer.SummaryRect(colNights), footer.CellRect(colNights));
     }
 
     void aDataSourceFreedFirstLeavesAnEmptyGrid()

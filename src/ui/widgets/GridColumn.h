@@ -25,9 +25,13 @@ public:
 
     // Width in pixels: what the screen shows while the column is visible, else the width it
     // will get back when shown again. While the columns fill the grid's width it is the width the
-    // column asks for: the columns share the grid's width in proportion to these.
+    // column asks for: the columns share the grid's width in proportion to these, and none gets
+    // less than its texts need unless the user chose a narrower width for it.
     int Width() const;
     void SetWidth(int width);
+    // Whether the user chose the width: by dragging the header's border, or as kept in Config.ini
+    // from an earlier run (where any width but the default is one the user left).
+    bool WidthChosen() const { return FWidthChosen; }
 
     bool Visible() const { return FVisible; }
     void SetVisible(bool visible);
@@ -61,6 +65,7 @@ private:
     QString FCaption;
     QString FSubCaption;
     int FWidth = 64;
+    bool FWidthChosen = false;
     bool FVisible = true;
     Qt::Alignment FAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     QString FDisplayFormat;

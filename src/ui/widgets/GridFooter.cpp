@@ -7,6 +7,11 @@
 #include <QScrollBar>
 #include <qdrawutil.h>
 
+namespace {
+const int PanelInset = 1; // between the cell's edge and its sunken panel
+const int TextInset = 4;  // between the cell's edge and the text
+} // namespace
+
 TGridFooter::TGridFooter(TGridTable* table, const TGridColumnList& columns, QWidget* parent)
     : QWidget(parent), FTable(table), FColumns(columns)
 {
@@ -40,6 +45,36 @@ QRect TGridFooter::CellRect(int column) const
                  height() - 4);
 }
 
+int TGridFooter::TextWidth(const QString& text) const
+{
+    return fontMetrics().horizontalAdvance(text) + 2 * TextInset;
+}
+
+bool TGridFooter::HasSummary(int column) const
+{
+    const TGridRowsModel* rows = FTable->RowsModel();
+    return rows && !rows->FooterText(column).isEmpty();
+}
+
+QRect TGridFooter::SummaryRect(int column) const
+{
+    QRect rect = CellRect(column);
+    if (rect.isEmpty() || column >= int(FColumns.size()))
+        return rect;
+    const int needed = TextWidth(FTable->RowsModel()->FooterText(column));
+    const QHeaderView* header = FTable->horizontalHeader();
+    for (int visual = header->visualIndex(column) + 1; rect.width() < needed && visual < header->count();
+         ++visual) {
+        const int beside = header->logicalIndex(visual);
+        if (header->isSectionHidden(beside))
+            continue;
+        if (HasSummary(beside))
+            break;
+        rect = rect.united(CellRect(beside));
+    }
+    return rect;
+}
+
 void TGridFooter::paintEvent(QPaintEvent*)
 {
     const TGridRowsModel* rows = FTable->RowsModel();
@@ -49,11 +84,13 @@ void TGridFooter::paintEvent(QPaintEvent*)
     painter.setClipRect(QRect(ViewportLeft(), 0, FTable->viewport()->width(), height()));
     for (int column = 0; column < int(FColumns.size()); ++column) {
         const QString text = rows->FooterText(column);
-        const QRect cell = CellRect(column);
-        if (text.isEmpty() || cell.isEmpty())
+        if (text.isEmpty())
             continue;
-        qDrawShadePanel(&painter, cell.adjusted(1, 0, -1, 0), palette(), true, 1);
-        const QRect textRect = cell.adjusted(4, 0, -4, 0);
+        const QRect cell = SummaryRect(column);
+        if (cell.isEmpty())
+            continue;
+        qDrawShadePanel(&painter, cell.adjusted(PanelInset, 0, -PanelInset, 0), palette(), true, 1);
+        const QRect textRect = cell.adjusted(TextInset, 0, -TextInset, 0);
         const Qt::Alignment horizontal = FColumns[column]->Alignment() & Qt::AlignHorizontal_Mask;
         painter.drawText(textRect, horizontal | Qt::AlignVCenter,
                          fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));

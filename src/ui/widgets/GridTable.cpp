@@ -113,6 +113,25 @@ int TGridTable::FirstFocusableColumn() const
     return FocusableColumnNear(horizontalHeader()->logicalIndex(0), 1);
 }
 
+int TGridTable::CellsWidth(int column, int maxRows) const
+{
+    const TGridRowsModel* rows = RowsModel();
+    if (!rows || column < 0 || column >= rows->columnCount())
+        return 0;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    int width = 0;
+    int measured = 0;
+    for (int row = 0; row < rows->rowCount() && measured < maxRows; ++row) {
+        if (rows->IsGroupRow(row))
+            continue;
+        const QModelIndex index = rows->index(row, column);
+        width = qMax(width, itemDelegateForIndex(index)->sizeHint(option, index).width());
+        ++measured;
+    }
+    return width;
+}
+
 // The nearest focusable column from the given one (included), walking the displayed order.
 int TGridTable::FocusableColumnNear(int column, int step) const
 {

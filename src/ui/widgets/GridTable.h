@@ -47,6 +47,11 @@ public:
     // The first focusable visible column in displayed order, -1 when there is none.
     int FirstFocusableColumn() const;
 
+    // The width that shows the column's cells in full, as the grid's painter asks for it (bold and
+    // padding included), over the first data rows as displayed; group rows span the grid and do
+    // not count.
+    int CellsWidth(int column, int maxRows) const;
+
 signals:
     // Enter on a row, when EnterActivates.
     void RowActivated(int row);

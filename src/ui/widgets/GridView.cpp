@@ -16,6 +16,11 @@
 
 namespace {
 const int MinimumColumnWidth = 8;
+// The rows measured for a column's content width: enough for every row of a day's lists, few
+// enough that a reload of a long list stays quick.
+const int MeasuredRows = 200;
+// A longer text than this many average characters does not widen its column further.
+const int LongestMeasuredText = 40;
 
 TCustomDataSource* AsDataSource(QAbstractItemModel* model)
 {
@@ -77,6 +82,14 @@ void TGridView::ConnectParts()
     connect(FRows, &TGridRowsModel::SummariesChanged, FFooter, qOverload<>(&QWidget::update));
     connect(FRows, &QAbstractItemModel::modelAboutToBeReset, this, &TGridView::RememberFocusBeforeReset);
     connect(FRows, &QAbstractItemModel::modelReset, this, &TGridView::RestoreFocusAfterReset);
+    const auto textsChanged = [this] { ContentMayHaveChanged(); };
+    connect(FRows, &QAbstractItemModel::modelReset, this, textsChanged);
+    connect(FRows, &QAbstractItemModel::layoutChanged, this, textsChanged);
+    connect(FRows, &QAbstractItemModel::dataChanged, this, textsChanged);
+    connect(FRows, &QAbstractItemModel::rowsInserted, this, textsChanged);
+    connect(FRows, &QAbstractItemModel::rowsRemoved, this, textsChanged);
+    connect(FRows, &QAbstractItemModel::headerDataChanged, this, textsChanged);
+    connect(FRows, &TGridRowsModel::SummariesChanged, this, textsChanged);
     connect(FTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { NotifyFocusedRecord(); });
     connect(FTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -124,6 +137,7 @@ QVector<TGridColumn*> TGridView::AddColumns(const QStringList& names, int width)
     if (added.isEmpty())
         return added;
     FRows->ColumnsAppended(added.first()->Identity(), added.last()->Identity());
+    FTextsWidths.clear();
     if (FAutoWidth) {
         FitColumns();
     } else {
@@ -155,6 +169,7 @@ void TGridView::RemoveColumnsFrom(int identity)
         ClearSorting();
     FRows->ColumnsRemoved(identity, last);
     FColumns.resize(identity);
+    FTextsWidths.clear();
     FitColumns();
 }
 
@@ -208,8 +223,59 @@ int TGridView::ColumnWidth(int index) const
 
 void TGridView::SetColumnWidth(int index, int width)
 {
-    if (TGridColumn* column = Column(index))
+    if (TGridColumn* column = Column(index)) {
+        column->FWidthChosen = width != DefaultWidth;
         column->SetWidth(width);
+    }
+}
+
+int TGridView::ContentWidth(int identity) const
+{
+    return Column(identity) ? qMax(TextsWidth(identity), HeaderWidth(identity)) : 0;
+}
+
+int TGridView::TextsWidth(int identity) const
+{
+    const auto known = FTextsWidths.constFind(identity);
+    if (known != FTextsWidths.constEnd())
+        return *known;
+    int width = FTable->CellsWidth(identity, MeasuredRows);
+    const QString footer = FFooter->isHidden() ? QString() : FRows->FooterText(identity);
+    if (!footer.isEmpty())
+        width = qMax(width, FFooter->TextWidth(footer));
+    width = qMin(width, LongestMeasuredText * FTable->fontMetrics().averageCharWidth());
+    FTextsWidths.insert(identity, width);
+    return width;
+}
+
+int TGridView::HeaderWidth(int identity) const
+{
+    return FHeader->isSectionHidden(identity) ? 0 : qMax(0, FHeader->sectionSizeHint(identity));
+}
+
+// The rows' texts changed: their widths are measured again, once, after the burst of changes
+// that a reload or an edit brings.
+void TGridView::ContentMayHaveChanged()
+{
+    FTextsWidths.clear();
+    if (FRefitPending)
+        return;
+    FRefitPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            FRefitPending = false;
+            FitColumns();
+            emit ContentWidthsChanged();
+        },
+        Qt::QueuedConnection);
+}
+
+void TGridView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        ContentMayHaveChanged();
+    QWidget::changeEvent(event);
 }
 
 // While the columns fill the width, a column's width is the share it asks for; the pixels it gets
@@ -273,32 +339,100 @@ void TGridView::SectionResized(int column, int, int newSize)
 {
     if (FApplyingWidths || FHeader->isSectionHidden(column))
         return;
+    TGridColumn* resized = Column(column);
+    if (resized)
+        resized->FWidthChosen = true;
     if (FAutoWidth)
         AbsorbResize(column);
-    else if (TGridColumn* resized = Column(column))
+    else if (resized)
         resized->FWidth = newSize;
 }
 
-// The columns keep their proportions and together fill the rows' width.
+// The columns together fill the rows' width, each showing what it holds, and share what is left
+// in proportion to their widths.
 void TGridView::FitColumns()
 {
     const int room = FTable->viewport()->width();
     const QVector<int> visible = VisibleColumns();
     if (!FAutoWidth || room <= 0 || visible.isEmpty())
         return;
-    double total = 0;
-    for (int column : visible)
-        total += qMax(1, FColumns[column]->FWidth);
-    int used = 0;
-    for (int i = 0; i < visible.size(); ++i) {
-        const int column = visible[i];
-        const int width = i + 1 == visible.size()
-                              ? qMax(MinimumColumnWidth, room - used)
-                              : qMax(MinimumColumnWidth,
-                                     int(std::lround(qMax(1, FColumns[column]->FWidth) * room / total)));
-        SetSectionWidth(column, width);
-        used += width;
+    const QVector<int> widths = ShareRoom(visible, ColumnFloors(visible, room), room);
+    for (int i = 0; i < visible.size(); ++i)
+        SetSectionWidth(visible[i], widths[i]);
+}
+
+// The least width of each visible column: its cells and footer in full, and its header as well
+// as far as the room allows; never more than a narrower width the user chose. When even the cells
+// do not fit, every column gives up the same part of what it needs.
+QVector<int> TGridView::ColumnFloors(const QVector<int>& visible, int room) const
+{
+    QVector<int> needs;
+    QVector<int> wants;
+    int needed = 0;
+    int wanted = 0;
+    for (int column : visible) {
+        const TGridColumn& gridColumn = *FColumns[column];
+        int need = TextsWidth(column);
+        int want = qMax(need, HeaderWidth(column));
+        if (gridColumn.FWidthChosen) {
+            need = qMin(need, gridColumn.FWidth);
+            want = qMin(want, gridColumn.FWidth);
+        }
+        needs << qMax(MinimumColumnWidth, need);
+        wants << qMax(MinimumColumnWidth, want);
+        needed += needs.last();
+        wanted += wants.last();
     }
+    if (wanted <= room)
+        return wants;
+    QVector<int> floors;
+    for (int i = 0; i < visible.size(); ++i) {
+        if (needed <= room)
+            floors << needs[i] + int((wants[i] - needs[i]) * double(room - needed) / (wanted - needed));
+        else
+            floors << int(needs[i] * double(room) / needed);
+    }
+    return floors;
+}
+
+// Shares the room in proportion to the columns' widths; a column whose share is less than its
+// floor gets its floor, and the others share the rest.
+QVector<int> TGridView::ShareRoom(const QVector<int>& visible, const QVector<int>& floors, int room) const
+{
+    const int count = visible.size();
+    const auto share = [&](int i) { return double(qMax(1, FColumns[visible[i]]->FWidth)); };
+    QVector<bool> atFloor(count, false);
+    int rest = room;
+    double shares = 0;
+    for (bool settled = false; !settled;) {
+        settled = true;
+        rest = room;
+        shares = 0;
+        for (int i = 0; i < count; ++i) {
+            if (atFloor[i])
+                rest -= floors[i];
+            else
+                shares += share(i);
+        }
+        for (int i = 0; i < count && shares > 0; ++i) {
+            if (!atFloor[i] && share(i) * rest / shares < floors[i]) {
+                atFloor[i] = true;
+                settled = false;
+            }
+        }
+    }
+    QVector<int> widths(count);
+    int used = 0;
+    int lastShared = count - 1;
+    for (int i = 0; i < count; ++i) {
+        widths[i] = atFloor[i] ? floors[i] : int(std::lround(share(i) * rest / shares));
+        used += widths[i];
+        if (!atFloor[i])
+            lastShared = i;
+    }
+    // What rounding left over or took too much goes to the last column that is not at its floor.
+    widths[lastShared] = qMax(MinimumColumnWidth, widths[lastShared] + room - used);
+    return widths;
 }
 
 // The user widened or narrowed a column while the columns fill the width: the columns right of
@@ -398,6 +532,7 @@ int TGridView::RowHeight() const
 void TGridView::SetShowFooter(bool on)
 {
     FFooter->setVisible(on);
+    ContentMayHaveChanged();
 }
 
 bool TGridView::ShowFooter() const

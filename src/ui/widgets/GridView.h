@@ -6,6 +6,7 @@
 #include "ui/widgets/GridItemDelegate.h"
 #include "ui/widgets/GridRowsModel.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -60,10 +61,16 @@ public:
     void MoveColumn(int identity, int visualIndex);
 
     // Column widths by column name, for LoadColumnWidths/SaveColumnWidths; columns in identity order.
+    // A width set here other than the default is one the user chose (see TGridColumn::WidthChosen).
     int ColumnCount() const override;
     QString ColumnName(int index) const override;
     int ColumnWidth(int index) const override;
     void SetColumnWidth(int index, int width) override;
+
+    // The width that shows what the column holds in full: its cells (as painted, bold included,
+    // over the first rows as displayed), its footer summary and its header. A very long text counts
+    // only up to a sensible width (its cell's hint shows the rest).
+    int ContentWidth(int identity) const;
 
     // --- options ---
     TGridSelectionMode SelectionMode() const { return FSelectionMode; }
@@ -194,9 +201,13 @@ signals:
     // The same for the cell: its record (-1 when not on a data row) and column identity.
     void CellDoubleClicked(int record, int column);
     void SelectionChanged();
+    // The texts of the rows, footer or headers changed, so their widths may have: a screen that
+    // sizes its own columns from ContentWidth sizes them again. Sent once after a burst of changes.
+    void ContentWidthsChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     friend class TGridColumn;
@@ -212,6 +223,12 @@ private:
     void ConnectParts();
     void SectionResized(int column, int oldSize, int newSize);
     void FitColumns();
+    // What the cells and the footer need, without the header (cached until the texts change).
+    int TextsWidth(int identity) const;
+    int HeaderWidth(int identity) const;
+    QVector<int> ColumnFloors(const QVector<int>& visible, int room) const;
+    QVector<int> ShareRoom(const QVector<int>& visible, const QVector<int>& floors, int room) const;
+    void ContentMayHaveChanged();
     void AbsorbResize(int column);
     void SetSectionWidth(int column, int width);
     void FocusCell(int row, int column);
@@ -235,6 +252,8 @@ private:
     bool FMultiSelect = false;
     bool FAutoWidth = false;
     bool FApplyingWidths = false;
+    bool FRefitPending = false;
+    mutable QHash<int, int> FTextsWidths; // by column identity
     int FLockCount = 0;
     static constexpr int NoRecordNotified = -2;
     int FNotifiedRecord = -1;
