@@ -649,6 +649,8 @@ private slots:
         QCOMPARE(summary.left(), footer.CellRect(colCode).left());
         QCOMPARE(summary.right(), footer.CellRect(colTotal).right()); // up to the summed Nights
         QCOMPARE(footer.SummaryRect(colNights), footer.CellRect(colNights));
+        // Every column still in sight.
+        QCOMPARE(grid.Header()->length(), grid.View.Table()->viewport()->width());
     }
 
     void aDataSourceFreedFirstLeavesAnEmptyGrid()

@@ -361,11 +361,18 @@ void TGridView::FitColumns()
         SetSectionWidth(visible[i], widths[i]);
 }
 
+// The header makes no column narrower than its own least section width, so the fitting counts with it.
+int TGridView::LeastColumnWidth() const
+{
+    return qMax(MinimumColumnWidth, FHeader->minimumSectionSize());
+}
+
 // The least width of each visible column: its cells and footer in full, and its header as well
 // as far as the room allows; never more than a narrower width the user chose. When even the cells
-// do not fit, every column gives up the same part of what it needs.
+// do not fit, every column gives up the same part of what it needs beyond the least width.
 QVector<int> TGridView::ColumnFloors(const QVector<int>& visible, int room) const
 {
+    const int least = LeastColumnWidth();
     QVector<int> needs;
     QVector<int> wants;
     int needed = 0;
@@ -378,19 +385,23 @@ QVector<int> TGridView::ColumnFloors(const QVector<int>& visible, int room) cons
             need = qMin(need, gridColumn.FWidth);
             want = qMin(want, gridColumn.FWidth);
         }
-        needs << qMax(MinimumColumnWidth, need);
-        wants << qMax(MinimumColumnWidth, want);
+        needs << qMax(least, need);
+        wants << qMax(least, want);
         needed += needs.last();
         wanted += wants.last();
     }
     if (wanted <= room)
         return wants;
+    const int leastTotal = least * visible.size();
     QVector<int> floors;
     for (int i = 0; i < visible.size(); ++i) {
         if (needed <= room)
             floors << needs[i] + int((wants[i] - needs[i]) * double(room - needed) / (wanted - needed));
+        else if (needed > leastTotal)
+            floors << least + int((needs[i] - least) * double(qMax(0, room - leastTotal)) /
+                                  (needed - leastTotal));
         else
-            floors << int(needs[i] * double(room) / needed);
+            floors << least;
     }
     return floors;
 }
@@ -431,7 +442,7 @@ QVector<int> TGridView::ShareRoom(const QVector<int>& visible, const QVector<int
             lastShared = i;
     }
     // What rounding left over or took too much goes to the last column that is not at its floor.
-    widths[lastShared] = qMax(MinimumColumnWidth, widths[lastShared] + room - used);
+    widths[lastShared] = qMax(LeastColumnWidth(), widths[lastShared] + room - used);
     return widths;
 }
 

@@ -226,6 +226,7 @@ private:
     // What the cells and the footer need, without the header (cached until the texts change).
     int TextsWidth(int identity) const;
     int HeaderWidth(int identity) const;
+    int LeastColumnWidth() const;
     QVector<int> ColumnFloors(const QVector<int>& visible, int room) const;
     QVector<int> ShareRoom(const QVector<int>& visible, const QVector<int>& floors, int room) const;
     void ContentMayHaveChanged();
