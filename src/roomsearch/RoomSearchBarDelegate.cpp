@@ -38,9 +38,12 @@ int TRoomSearchBarDelegate::NameIndentRight(const TBarPart& part)
     return TextPadding + (part.ContinuesAfter ? ArrowRoom : 0);
 }
 
+// The text's width is fractional and its cutting compares the exact width: one pixel more for the
+// rounding.
 int TRoomSearchBarDelegate::NameWidth(const TBarPart& part, const QFont& font)
 {
-    return NameIndentLeft(part) + QFontMetrics(font).horizontalAdvance(part.Guest) + NameIndentRight(part);
+    return NameIndentLeft(part) + QFontMetrics(font).horizontalAdvance(part.Guest) + 1 +
+           NameIndentRight(part);
 }
 
 void TRoomSearchBarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

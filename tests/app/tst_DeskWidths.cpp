@@ -27,7 +27,7 @@ const int ListedBookings = 12;
 const QString FirstName = QStringLiteral("Maximiliane");
 const QString LastName = QStringLiteral("Oberhausen-Lindqvist");
 // A guest checking in today, whose name the chart shows bold in today's column.
-const QString TodaysGuest = QStringLiteral("Annika Eriksson");
+const QString TodaysGuest = QStringLiteral("Ines Schmidt");
 
 // Every column of the reservation list, with the width a list section that was never laid out
 // leaves in Config.ini.
@@ -42,7 +42,8 @@ QString CodeOf(int booking)
 }
 
 // Bookings made today for three days from now, in rooms 101 to 112 (the list's default period is
-// what was booked today); and Annika Eriksson checked in today for one night in room 113.
+// what was booked today); and Ines Schmidt in room 113 since yesterday, leaving tomorrow: the
+// chart starts today, so her bar's one night shown is marked as going on before it.
 void BookTheDesk(TTestDatabase& db)
 {
     SectionTestKit::LogIn();
@@ -55,7 +56,8 @@ void BookTheDesk(TTestDatabase& db)
                 {CodeOf(i), FirstName, LastName, 1234.56, booking.ID});
     }
     const TRoom room = SaveTestRoom(QStringLiteral("113"));
-    SaveTestBooking({room}, QDate::currentDate(), QDate::currentDate().addDays(1), 2, TodaysGuest);
+    SaveTestBooking({room}, QDate::currentDate().addDays(-1), QDate::currentDate().addDays(1), 2,
+                    TodaysGuest);
 }
 
 // The room the grid's painter keeps between a cell's edges and its text.
@@ -123,7 +125,8 @@ private slots:
     }
 
     // A month in the availability chart: the night columns are wide enough for a one-night guest's
-    // name in bold in today's column (bars keep a 6-pixel margin inside each end).
+    // name in bold in today's column (bars keep a 6-pixel margin inside each end, and 8 pixels more
+    // for the mark of a stay begun before the first night shown).
     void theChartShowsTodaysBoldNamesInFull()
     {
         TTestDatabase db;
@@ -140,8 +143,12 @@ private slots:
         QVERIFY(grid.RowsModel()->index(0, today).data(BoldRole).toBool());
         QFont bold = grid.Table()->font();
         bold.setBold(true);
-        QTRY_VERIFY2(grid.Header()->sectionSize(today) >= TextWidth(bold, TodaysGuest) + 2 * 6,
-                     qPrintable(Shown(grid, today)));
+        // The name as the bar cuts it: in the room between the margins, at the text's exact width.
+        const auto shownName = [&] {
+            return QFontMetrics(bold).elidedText(TodaysGuest, Qt::ElideRight,
+                                                 grid.Header()->sectionSize(today) - 2 * 6 - 8);
+        };
+        QTRY_VERIFY2(shownName() == TodaysGuest, qPrintable(Shown(grid, today) + ", showing " + shownName()));
         // Every night as wide as today.
         for (int night = 2; night <= chart->DayColumnCount(); ++night) {
             if (grid.Column(night)->Visible())
