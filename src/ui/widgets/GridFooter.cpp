@@ -45,9 +45,10 @@ QRect TGridFooter::CellRect(int column) const
                  height() - 4);
 }
 
+// The advance is rounded while the text is cut at its exact width: one pixel more for that.
 int TGridFooter::TextWidth(const QString& text) const
 {
-    return fontMetrics().horizontalAdvance(text) + 2 * TextInset;
+    return fontMetrics().horizontalAdvance(text) + 1 + 2 * TextInset;
 }
 
 bool TGridFooter::HasSummary(int column) const
