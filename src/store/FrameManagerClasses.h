@@ -3,12 +3,15 @@
 #include "core/DateUtils.h"
 
 #include <QSet>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <initializer_list>
+#include <map>
 #include <memory>
+#include <vector>
 
 class TDataSet;
 class TCardDataCipher;
@@ -36,6 +39,19 @@ enum class TTodayListKind;
 namespace FrameManagerSql {
 struct TRecordChanges;
 }
+class TPayment;
+class TPaymentList;
+class TRateCard;
+class TReservationAccount;
+struct TLinePrice;
+
+// An invoice of a reservation: its number, when it was first issued, and whether this is a
+// repeat of it (printed marked "Copy").
+struct TInvoiceIssue {
+    QString InvoiceNo;
+    QString IssueTime;
+    bool Copy = false;
+};
 
 // The data manager: every statement the program sends to the database is one of its operations,
 // and every row read comes back as a record. Errors are EAppError/EDatabaseError exceptions.
@@ -159,6 +175,44 @@ public:
     // The changes of the database as this desk learns them (its own saves and other desks').
     TChangeFeed& Changes() const { return *FChanges; }
 
+    // Rates: a card per room type (RoomRate), and the prices each room of a reservation was
+    // booked at (ReservationRoomPrice, by room ID, rewritten whole with every save).
+    std::vector<TRateCard> LoadRateCards();
+    // The type's card; an empty one (not IsDefined) when it has none.
+    TRateCard LoadRateCard(const QString& roomTypeID);
+    void SaveRateCard(const TRateCard& card);
+    // The type and its card in one transaction.
+    void SaveRoomTypeWithRates(TRoomType& roomType, TRateCard card);
+    std::map<QString, TLinePrice> LoadReservationPrices(const QString& reservationID);
+    void SaveReservationPrices(const QString& reservationID, const std::map<QString, TLinePrice>& prices);
+
+    // Payments (ReservationPayment): a refund is a negative payment. A reservation whose stored
+    // Paid is not zero but has no payment stored loads it as one payment "carried over".
+    void LoadPayments(TPaymentList& list, const TReservation& reservation);
+    // Stores the payments of the list that have no ID yet and marks the stored ones missing from
+    // it deleted; a payment is never changed once stored.
+    void SavePayments(TPaymentList& list, const TReservation& reservation);
+    // Paid := the payments' sum, Balance := FinalTotal - Paid, into the record.
+    static void SetPaidFromPayments(TReservation& reservation, const TPaymentList& payments);
+    // One payment taken outside the editor (at check-out): appended to the list (the
+    // reservation's loaded payments), stored with the reservation's new Paid and Balance in one
+    // transaction; refused, nothing written, when another desk changed the reservation.
+    void AddPayment(TReservation& reservation, TPaymentList& payments, TPayment& payment);
+
+    // The reservation with its lines and occupation, its rooms' prices and its payments, in one
+    // transaction; Paid and Balance are set from the payments first.
+    void SaveReservationAccount(TReservation& reservation, TReservationRoomGuestList& lines,
+                                TReservationAccount& account);
+
+    // The reservation's invoice number: the one issued before (Copy), else the next of the
+    // counter "Invoice", recorded in ReservationInvoice; numbers are never reused.
+    TInvoiceIssue IssueInvoice(const QString& reservationID);
+
+    // The hotel as its printed papers name it (HotelSetting: "HotelName", "HotelAddress",
+    // "HotelContact"), shared by every desk.
+    QMap<QString, QString> LoadHotelSettings();
+    void SaveHotelSettings(const QMap<QString, QString>& settings);
+
     // Captions.
     void LoadCaptions();
     void GetCaption(const QString& sectionName, const QString& captionName, QString& text,
@@ -200,6 +254,7 @@ private:
                           const TReservationRoomGuestList& after);
     void RefuseNightsTaken(const TReservationRoomGuest& line, TDateTime checkIn, TDateTime checkOut);
     void UpgradeStoredPassword(TSysUser& user, const QString& password);
+    void InsertPayment(TPayment& payment, const TReservation& reservation);
     QString StartupErrorText() const;
     // "database error" with the file or folder named when the SQLite database cannot be written.
     void RefuseReadOnlyDatabaseFile() const;

@@ -26,6 +26,39 @@ QStringList AuditLogTable(TSqlEngine engine)
             QStringLiteral("CREATE INDEX AuditByRecord ON AuditLog (RecordID)")};
 }
 
+// Rates per room type, the prices a reservation's rooms were booked at, payments, invoices and
+// the hotel's details for its printed papers.
+QStringList RatesPaymentsInvoicesTables(TSqlEngine engine)
+{
+    const TSqlDialect::TColumnTypes type = TSqlDialect::ColumnTypes(engine);
+    return {
+        QStringLiteral(
+            "CREATE TABLE RoomRate (Number %1, RoomTypeID %2 NOT NULL, Weekday %3 NOT NULL DEFAULT 0, "
+            "FirstNight %4, LastNight %4, Price %5 NOT NULL DEFAULT 0)")
+            .arg(type.AutoKey, type.Text, type.Integer, type.DateTime, type.Number),
+        QStringLiteral("CREATE INDEX RoomRateRoomType ON RoomRate (RoomTypeID)"),
+        QStringLiteral(
+            "CREATE TABLE ReservationRoomPrice (Number %1, ReservationID %2 NOT NULL, RoomID %2 NOT NULL, "
+            "FirstNight %3 NOT NULL, Nights %4 NOT NULL, Price %5 NOT NULL, IsOverride %4 NOT NULL DEFAULT "
+            "0)")
+            .arg(type.AutoKey, type.Text, type.DateTime, type.Integer, type.Number),
+        QStringLiteral(
+            "CREATE INDEX ReservationRoomPriceReservation ON ReservationRoomPrice (ReservationID)"),
+        QStringLiteral(
+            "CREATE TABLE ReservationPayment (Number %1, ID %2 NOT NULL UNIQUE, ReservationID %2 NOT NULL, "
+            "PayTime %3, PayMethodID %2, PayMethod %2, Amount %4 NOT NULL DEFAULT 0, Note %2, UserName %2, "
+            "IsDelete %5 NOT NULL DEFAULT 0)")
+            .arg(type.AutoKey, type.Text, type.DateTime, type.Number, type.Integer),
+        QStringLiteral("CREATE INDEX ReservationPaymentReservation ON ReservationPayment (ReservationID)"),
+        QStringLiteral(
+            "CREATE TABLE ReservationInvoice (InvoiceNo %1 NOT NULL PRIMARY KEY, ReservationID %1 NOT NULL, "
+            "IssueTime %2, UserName %1)")
+            .arg(type.Text, type.DateTime),
+        QStringLiteral("CREATE INDEX ReservationInvoiceReservation ON ReservationInvoice (ReservationID)"),
+        QStringLiteral("CREATE TABLE HotelSetting (Name %1 NOT NULL PRIMARY KEY, Value %1)").arg(type.Text),
+    };
+}
+
 } // namespace
 
 const std::vector<TSchemaStep>& SchemaSteps()
@@ -33,6 +66,8 @@ const std::vector<TSchemaStep>& SchemaSteps()
     static const std::vector<TSchemaStep> steps{
         {2, "The database records its schema version", SchemaVersionTable},
         {3, "The audit trail: who changed what, when, at which desk", AuditLogTable},
+        {4, "Rates per room type, the prices rooms were booked at, payments, invoices, the hotel's details",
+         RatesPaymentsInvoicesTables},
     };
     return steps;
 }
