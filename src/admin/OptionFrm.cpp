@@ -1,6 +1,7 @@
 #include "admin/OptionFrm.h"
 
 #include "admin/CommonOptionFrm.h"
+#include "admin/DocumentOptionFrm.h"
 #include "ui/UiUtils.h"
 #include "ui_OptionFrm.h"
 
@@ -53,6 +54,7 @@ void TOptionForm::CreatePages()
     FPages.clear();
     FCurrentPage = nullptr;
     FPages.push_back(new TCommonOptionFrame(ui->MainPanel));
+    FPages.push_back(new TDocumentOptionFrame(ui->MainPanel));
     for (TOptionBaseFrame* page : FPages)
         page->hide();
 }

@@ -1,5 +1,7 @@
 #include "reservations/ReservationEditFrm.h"
 
+#include "reservations/ReservationAccountLink.h"
+
 #include "core/ConfigManagerClasses.h"
 #include "reservations/ReservationGrids.h"
 #include "reservations/ReservationHistoryFrm.h"
@@ -223,6 +225,9 @@ void TReservationEditForm::BindReservation(TReservation& reservation, const TRes
         ShowNewReservation(lines);
     MarkRoomsNotFree();
     UpdateRoomGuestButtons();
+    FAccount = std::make_unique<TReservationAccountLink>(*this, ui->edtTotal, ui->edtPaid, ui->edtInvoiceNo,
+                                                         ui->btnOK);
+    FAccount->Bind(reservation, RoomGuests());
     ui->btnOK->setEnabled(CanSave());
     FBoundEntries = EntriesFingerprint();
 }
@@ -487,6 +492,8 @@ void TReservationEditForm::UpdateStayCounts()
     ui->edtRoomNum->SetValue(lines.Count());
     FReservation->SetAdultNum(adults);
     FReservation->SetChildNum(children);
+    if (FAccount)
+        FAccount->StayOrRoomsChanged();
 }
 
 // --- amounts ---------------------------------------------------------------------------------
@@ -670,7 +677,7 @@ void TReservationEditForm::btnOKClick()
         return;
     CopyControlsToReservation();
     try {
-        FrameManager->SaveReservationWithRoomGuests(*FReservation, RoomGuests());
+        FAccount->Save(*FReservation, RoomGuests());
     } catch (...) {
         ReportError(std::current_exception());
         return;

@@ -13,6 +13,7 @@
 class TLookupList;
 class TPickCombo;
 class TReservation;
+class TReservationAccountLink;
 
 namespace Ui {
 class TReservationEditForm;
@@ -45,6 +46,7 @@ public:
     // The lines as they are in the editor.
     TReservationRoomGuestList& RoomGuests() { return FLines->List(); }
     const TReservationRoomGuestList& RoomGuests() const { return FLines->List(); }
+    TReservationAccountLink& Account() { return *FAccount; }
 
     void btnOKClick();
     void btnCancelClick();
@@ -113,6 +115,8 @@ private:
     QString FBoundEntries;
     // While a stored reservation is being shown its stay is taken as it is: no date rule runs.
     bool FShowingStoredStay = false;
+    // The rooms' prices, the payments and the printed papers.
+    std::unique_ptr<TReservationAccountLink> FAccount;
     // While the amounts are being shown, none of them is recomputed from half-filled boxes.
     bool FShowingAmounts = false;
 };

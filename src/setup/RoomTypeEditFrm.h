@@ -5,12 +5,14 @@
 #include <memory>
 
 class TRoomType;
+class TRatePanel;
 
 namespace Ui {
 class TRoomTypeEditForm;
 }
 
-// The room type editor: one name, stored without the blanks around it.
+// The room type editor: one name, stored without the blanks around it, and the type's rates
+// (price per night, weekday prices, seasons), saved with it.
 class TRoomTypeEditForm : public TRecordEditForm {
     Q_OBJECT
 public:
@@ -24,10 +26,12 @@ public:
 protected:
     bool CanSave() const override;
     bool NameExists() const override;
+    bool MaySave() override;
     void SaveRecord() override;
     void ShowDuplicate(const QString& message) override;
 
 private:
     std::unique_ptr<Ui::TRoomTypeEditForm> ui;
     TRoomType* FRoomType = nullptr;
+    TRatePanel* FRates = nullptr;
 };

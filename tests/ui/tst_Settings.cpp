@@ -1,8 +1,8 @@
 #include "admin/CommonOptionFrm.h"
 #include "admin/OptionFrm.h"
-#include "store/ResourceManagerClasses.h"
 #include "common/TestRegistry.h"
 #include "core/ConfigManagerClasses.h"
+#include "store/ResourceManagerClasses.h"
 
 #include <QFile>
 #include <QGroupBox>
@@ -93,8 +93,9 @@ private slots:
         QCOMPARE(form.objectName(), QStringLiteral("OptionForm"));
         QCOMPARE(form.windowTitle(), QStringLiteral("Settings"));
         QCOMPARE(form.size(), QSize(516, 512));
-        QCOMPARE(list->count(), 1);
+        QCOMPARE(list->count(), 2);
         QCOMPARE(list->item(0)->text(), QStringLiteral("Common"));
+        QCOMPARE(list->item(1)->text(), QStringLiteral("Documents"));
         QCOMPARE(list->item(0)->sizeHint().height(), 27);
         QCOMPARE(list->currentRow(), 0);
         QCOMPARE(form.findChild<QGroupBox*>(QStringLiteral("grpFrameCaption"))->title(),
