@@ -1,7 +1,7 @@
 #include "export/ReservationDocuments.h"
 
 #include "store/FormatUtils.h"
-#include "store/MoneyUtils.h"
+#include "store/Money.h"
 #include "store/PaymentDSClasses.h"
 #include "store/ReservationDSClasses.h"
 

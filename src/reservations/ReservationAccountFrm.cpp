@@ -4,7 +4,7 @@
 #include "store/FormatUtils.h"
 #include "store/FrameManagerClasses.h"
 #include "store/LookupDSClasses.h"
-#include "store/MoneyUtils.h"
+#include "store/Money.h"
 #include "store/ReservationAccount.h"
 #include "store/ReservationDSClasses.h"
 #include "store/ReservationRoomGuestDSClasses.h"

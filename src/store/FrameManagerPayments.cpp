@@ -6,7 +6,7 @@
 #include "core/SqlDialect.h"
 #include "store/FrameManagerSql.h"
 #include "store/GUIDUtils.h"
-#include "store/MoneyUtils.h"
+#include "store/Money.h"
 #include "store/PaymentDSClasses.h"
 #include "store/ReservationAccount.h"
 #include "store/ReservationDSClasses.h"

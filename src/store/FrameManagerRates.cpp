@@ -5,7 +5,7 @@
 #include "core/MainDM.h"
 #include "core/SqlDialect.h"
 #include "store/FrameManagerSql.h"
-#include "store/MoneyUtils.h"
+#include "store/Money.h"
 #include "store/RatePricing.h"
 #include "store/RoomTypeDSClasses.h"
 

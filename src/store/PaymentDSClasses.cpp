@@ -1,6 +1,6 @@
 #include "store/PaymentDSClasses.h"
 
-#include "store/MoneyUtils.h"
+#include "store/Money.h"
 
 void TPayment::LoadFromDataSet(const TDataSet& dataSet)
 {

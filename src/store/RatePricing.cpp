@@ -1,6 +1,6 @@
 #include "store/RatePricing.h"
 
-#include "store/MoneyUtils.h"
+#include "store/Money.h"
 
 bool TRateCard::IsDefined() const
 {

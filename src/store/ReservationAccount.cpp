@@ -1,7 +1,7 @@
 #include "store/ReservationAccount.h"
 
 #include "store/FrameManagerClasses.h"
-#include "store/MoneyUtils.h"
+#include "store/Money.h"
 #include "store/ReservationDSClasses.h"
 #include "store/ReservationRoomGuestDSClasses.h"
 
