@@ -25,6 +25,7 @@ QDate Day(const char* text)
 TReservation SaveAmounts(double paid = 0)
 {
     TReservation r;
+    r.SetCode("203107010001");
     r.SetStatus(1);
     r.SetCheckInDate("2031-07-01");
     r.SetCheckOutDate("2031-07-04");
