@@ -63,4 +63,7 @@ inline const char* const PasswordChanged = "Password changed";
 inline const char* const Backup = "Backup";
 inline const char* const Restore = "Restore";
 inline const char* const SettingChanged = "Setting changed";
+inline const char* const PaymentTaken = "Payment taken";
+inline const char* const PaymentRemoved = "Payment removed";
+inline const char* const InvoiceIssued = "Invoice issued";
 } // namespace AuditAction

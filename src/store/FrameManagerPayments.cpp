@@ -4,6 +4,7 @@
 
 #include "core/MainDM.h"
 #include "core/SqlDialect.h"
+#include "store/AuditDSClasses.h"
 #include "store/FrameManagerSql.h"
 #include "store/GUIDUtils.h"
 #include "store/Money.h"
@@ -20,6 +21,17 @@ namespace {
 
 const char* const InvoiceCounter = "Invoice";
 const int InvoiceDigits = 6;
+
+// A payment as the trail names it: "50.00 Cash (deposit)".
+QString PaymentText(double amount, const QString& payMethod, const QString& note)
+{
+    QString text = QString::number(amount, 'f', 2);
+    if (!payMethod.isEmpty())
+        text += QLatin1Char(' ') + payMethod;
+    if (!note.isEmpty())
+        text += QStringLiteral(" (%1)").arg(note);
+    return text;
+}
 
 } // namespace
 
@@ -49,21 +61,31 @@ void TFrameManager::SavePayments(TPaymentList& list, const TReservation& reserva
     QSet<QString> kept;
     for (int i = 0; i < list.Count(); ++i)
         kept.insert(list.Items(i)->ID());
-    Query(QStringLiteral("Select ID From ReservationPayment Where IsDelete = 0 And ReservationID = ? "),
+    Query(QStringLiteral("Select ID, Amount, PayMethod, Note From ReservationPayment "
+                         "Where IsDelete = 0 And ReservationID = ? "),
           {TextValue(reservation.ID())});
-    QStringList removed;
+    QList<QPair<QString, QString>> removed; // ID, as the trail names it
     for (MainQuery().First(); !MainQuery().Eof(); MainQuery().Next()) {
         if (!kept.contains(MainQuery().AsString(0)))
-            removed << MainQuery().AsString(0);
+            removed.append(
+                {MainQuery().AsString(0),
+                 PaymentText(MainQuery().AsFloat(1), MainQuery().AsString(2), MainQuery().AsString(3))});
     }
     MainQuery().Close();
-    for (const QString& id : removed)
+    const QString kind = QStringLiteral("Reservation");
+    const QString field = QStringLiteral("Payment");
+    for (const auto& [id, text] : removed) {
         Execute(QStringLiteral("Update ReservationPayment Set IsDelete = 1 Where ID = ? "), {TextValue(id)});
+        Audit(QLatin1String(AuditAction::PaymentRemoved), kind, reservation.ID(), reservation.Code(), field,
+              text, QString());
+    }
     for (int i = 0; i < list.Count(); ++i) {
         TPayment& payment = *list.Items(i);
         if (!payment.ID().isEmpty())
             continue; // a payment once taken is never changed, only removed
         InsertPayment(payment, reservation);
+        Audit(QLatin1String(AuditAction::PaymentTaken), kind, reservation.ID(), reservation.Code(), field,
+              QString(), PaymentText(payment.Amount(), payment.PayMethod(), payment.Note()));
     }
     transaction.Commit();
 }
@@ -133,6 +155,8 @@ TInvoiceIssue TFrameManager::IssueInvoice(const QString& reservationID)
                            "Values(?, ?, ?, ?) "),
             {TextValue(issue.InvoiceNo), TextValue(reservationID),
              TSqlDialect::DateTimeValue(issue.IssueTime), TextValue(CurrentUser()->Name())});
+    Audit(QLatin1String(AuditAction::InvoiceIssued), QStringLiteral("Reservation"), reservationID, QString(),
+          QStringLiteral("InvoiceNo"), QString(), issue.InvoiceNo);
     transaction.Commit();
     return issue;
 }
@@ -150,7 +174,11 @@ QMap<QString, QString> TFrameManager::LoadHotelSettings()
 void TFrameManager::SaveHotelSettings(const QMap<QString, QString>& settings)
 {
     TTransaction transaction(*MainDataModule);
+    const QMap<QString, QString> before = LoadHotelSettings();
     for (auto it = settings.begin(); it != settings.end(); ++it) {
+        if (before.value(it.key()) != it.value())
+            Audit(QLatin1String(AuditAction::SettingChanged), QStringLiteral("Setting"), QString(), it.key(),
+                  it.key(), before.value(it.key()), it.value());
         Execute(QStringLiteral("Delete From HotelSetting Where Name = ? "), {TextValue(it.key())});
         Execute(QStringLiteral("Insert Into HotelSetting(Name, Value) Values(?, ?) "),
                 {TextValue(it.key()), TextValue(it.value())});

@@ -8,6 +8,7 @@
 #include "store/PaymentDSClasses.h"
 #include "store/RatePricing.h"
 #include "store/ReservationDSClasses.h"
+#include "store/SysUserDSClasses.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -223,6 +224,15 @@ private slots:
         FrameManager->LoadPayments(reloaded, r);
         QCOMPARE(reloaded.Count(), 1);
         QCOMPARE(reloaded.Items(0)->Amount(), 20.0);
+        // The trail names each payment taken and the one removed, with who did it.
+        QCOMPARE(db.Rows("Select Action || ': ' || Coalesce(OldValue, '') || '>' || Coalesce(NewValue, '') "
+                         "From AuditLog Where Field = 'Payment' And RecordID = ? Order By ID",
+                         {r.ID()}),
+                 QStringList({"Payment taken: >10.00 Cash", "Payment taken: >20.00 Cash",
+                              "Payment removed: 10.00 Cash>"}));
+        QCOMPARE(
+            db.Count("AuditLog", "Field = 'Payment' And UserName = ?", {FrameManager->CurrentUser()->Name()}),
+            3);
     }
 
     void invoiceNumberIsIssuedOnceAndRepeatedAsCopy()
@@ -238,6 +248,9 @@ private slots:
         // The reservation code's counter is a counter of its own.
         QCOMPARE(FrameManager->NextNameCount("Reservation"), 1);
         QCOMPARE(db.Count("ReservationInvoice"), 2);
+        // A number handed out is in the trail once; a copy is not a new issue.
+        QCOMPARE(db.Rows("Select NewValue From AuditLog Where Action = 'Invoice issued' Order By ID"),
+                 QStringList({"000001", "000002"}));
     }
 
     // Two programs drawing invoices at the same moment never get one number twice.
@@ -278,6 +291,12 @@ private slots:
         QCOMPARE(settings.value("HotelName"), QString("Quellmoor Inn"));
         QCOMPARE(settings.value("HotelAddress"), QString("1 Lake Street"));
         QCOMPARE(db.Count("HotelSetting"), 2);
+        // Each change is in the trail; saving a value unchanged writes nothing.
+        FrameManager->SaveHotelSettings({{"HotelAddress", "1 Lake Street"}});
+        QCOMPARE(db.Rows("Select Field || ': ' || Coalesce(OldValue, '') || '>' || NewValue From AuditLog "
+                         "Where Action = 'Setting changed' Order By ID"),
+                 QStringList({"HotelAddress: >1 Lake Street", "HotelName: >Hotel Quellmoor",
+                              "HotelName: Hotel Quellmoor>Quellmoor Inn"}));
     }
 };
 
