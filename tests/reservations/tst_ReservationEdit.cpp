@@ -238,13 +238,13 @@ void TestReservationEdit::amountsFollowEveryKeystroke()
     TypeAmount(editor.get(), "edtTotal", "100");
     TypeAmount(editor.get(), "edtDiscount", "10");
     TypeAmount(editor.get(), "edtTax", "5");
-    TypeAmount(editor.get(), "edtPaid", "5");
-    QCOMPARE(reservation.Balance(), 90.0);
-    QTest::keyClick(Child<TCurrencyEdit>(editor.get(), "edtPaid"), Qt::Key_0); // "50", no leaving the box
-    QCOMPARE(reservation.FinalTotal(), 95.0);
-    QCOMPARE(reservation.Balance(), 45.0);
-    QCOMPARE(Child<TCurrencyEdit>(editor.get(), "edtFinalTotal")->DisplayText(), QString("$95.00"));
-    QCOMPARE(Child<TCurrencyEdit>(editor.get(), "edtBalance")->DisplayText(), QString("$45.00"));
+    QCOMPARE(reservation.Balance(), 95.0);
+    QTest::keyClick(Child<TCurrencyEdit>(editor.get(), "edtTax"), Qt::Key_0); // "50", no leaving the box
+    QCOMPARE(reservation.FinalTotal(), 140.0);
+    QCOMPARE(reservation.Balance(), 140.0);
+    QCOMPARE(Child<TCurrencyEdit>(editor.get(), "edtFinalTotal")->DisplayText(), QString("$140.00"));
+    QCOMPARE(Child<TCurrencyEdit>(editor.get(), "edtBalance")->DisplayText(), QString("$140.00"));
+    TypeAmount(editor.get(), "edtTax", "5");
 
     // Full precision in the record, two decimals on the screen; a large discount goes negative.
     TypeAmount(editor.get(), "edtTotal", "33.333");
@@ -321,7 +321,7 @@ void TestReservationEdit::storedReservationOpensWithItsStoredStay()
     QCOMPARE(reservation->CheckInDate(), DayText(-3));
 }
 
-// Recording a payment of an in-house guest: only the paid amount changes in the database.
+// A discount for an in-house guest: only the amounts change in the database.
 void TestReservationEdit::okWithoutTouchingTheStayWritesTheSameStay()
 {
     TBookingDatabase db;
@@ -331,13 +331,13 @@ void TestReservationEdit::okWithoutTouchingTheStayWritesTheSameStay()
     const QStringList lines = db.Rows("Select ID, RoomID, GuestName From ReservationRoomGuest Order By ID");
     auto reservation = Stored(id);
     auto editor = OpenEditor(*reservation);
-    TypeAmount(editor.get(), "edtPaid", "490");
+    TypeAmount(editor.get(), "edtDiscount", "0");
     Click(editor.get(), "btnOK");
 
     QCOMPARE(editor->result(), 1);
     QCOMPARE(db.Rows("Select CheckInDate, CheckOutDate, DayNum, Paid, Balance From Reservation Where ID = ?",
                      {id}),
-             QStringList{DayText(-3) + "|" + DayText(2) + "|5|490|0"});
+             QStringList{DayText(-3) + "|" + DayText(2) + "|5|100|410"});
     QCOMPARE(db.Occupation(id), occupation);
     QCOMPARE(db.Rows("Select ID, RoomID, GuestName From ReservationRoomGuest Order By ID"), lines);
 }
@@ -588,7 +588,7 @@ void TestReservationEdit::anEmptyBookTimeIsNeverStoredNorShownAsTheCalendarStart
     QCOMPARE(db.Count("Reservation", "BookTime Is Null"), 0);
 }
 
-// 0.1 + 0.2 is stored as 0.3 and a balance shown as $-106.28 is stored as -106.28, not with
+// A total and balance shown as $-106.28 (0.1 - 106.58 + 0.2) are stored as -106.28, not with
 // the binary residue of the sums.
 void TestReservationEdit::amountsAreStoredAsShown()
 {
@@ -600,12 +600,12 @@ void TestReservationEdit::amountsAreStoredAsShown()
     AddLine(ui, editor.get(), "101", "Ann");
     TypeAmount(editor.get(), "edtTotal", "0.1");
     TypeAmount(editor.get(), "edtTax", "0.2");
-    TypeAmount(editor.get(), "edtPaid", "106.58");
+    TypeAmount(editor.get(), "edtDiscount", "106.58");
     QCOMPARE(Child<TCurrencyEdit>(editor.get(), "edtBalance")->DisplayText(), QString("$-106.28"));
     Click(editor.get(), "btnOK");
     QCOMPARE(editor->result(), 1);
-    QCOMPARE(db.Rows("Select Total, Tax, FinalTotal, Paid, Balance From Reservation"),
-             QStringList{"0.1|0.2|0.3|106.58|-106.28"});
+    QCOMPARE(db.Rows("Select Total, Discount, Tax, FinalTotal, Paid, Balance From Reservation"),
+             QStringList{"0.1|106.58|0.2|-106.28|0|-106.28"});
 }
 
 void TestReservationEdit::halfFinishedBookingsAreRefusedOrAsked_data()
@@ -642,16 +642,11 @@ void TestReservationEdit::halfFinishedBookingsAreRefusedOrAsked_data()
                                   << "-0.5"
                                   << "Tax cannot be negative."
                                   << "";
-    QTest::newRow("negative paid") << "101"
-                                   << "Pending" << 0 << "edtPaid"
-                                   << "-20"
-                                   << "Paid cannot be negative."
-                                   << "";
-    QTest::newRow("paid beyond a billion") << "101"
-                                           << "Pending" << 0 << "edtPaid"
-                                           << "1000000000.01"
-                                           << "Paid cannot be more than 1,000,000,000."
-                                           << "";
+    QTest::newRow("discount beyond a billion") << "101"
+                                               << "Pending" << 0 << "edtDiscount"
+                                               << "1000000000.01"
+                                               << "Discount cannot be more than 1,000,000,000."
+                                               << "";
     QTest::newRow("a billion") << "101"
                                << "Pending" << 0 << "edtTotal"
                                << "1000000000"
@@ -798,8 +793,9 @@ void TestReservationEdit::anExistingLineOpensInTheGuestNameAndTabPassesReadOnlyB
 
     Child<QWidget>(editor.get(), "edtTotal")->setFocus();
     const QStringList editorTabs = TabThrough(editor.get(), 60);
-    QVERIFY2(editorTabs.contains("edtPaid"), qPrintable(editorTabs.join(",")));
-    for (const char* readOnly : {"edtFinalTotal", "edtBalance", "edtCode"})
+    QVERIFY2(editorTabs.contains("edtDiscount"), qPrintable(editorTabs.join(",")));
+    // Paid is the payments' sum, entered through Prices & Payments.
+    for (const char* readOnly : {"edtFinalTotal", "edtBalance", "edtCode", "edtPaid"})
         QVERIFY2(!editorTabs.contains(readOnly), readOnly);
 }
 
