@@ -24,7 +24,8 @@ QDate DateOf(const QString& text)
 } // namespace
 
 TReservationAccountLink::TReservationAccountLink(TDialogBaseForm& editor, TCurrencyEdit* total,
-                                                 TCurrencyEdit* paid, QLineEdit* invoiceNo, QPushButton* ok)
+                                                 TCurrencyEdit* paid, QLineEdit* invoiceNo, QPushButton* ok,
+                                                 QWidget* leftNeighbour)
     : QObject(&editor), FEditor(editor), FTotal(total), FPaid(paid), FInvoiceNo(invoiceNo)
 {
     FButton = new QPushButton(
@@ -32,7 +33,8 @@ TReservationAccountLink::TReservationAccountLink(TDialogBaseForm& editor, TCurre
         &editor);
     FButton->setObjectName(QStringLiteral("btnAccount"));
     FButton->setAutoDefault(false);
-    const int left = 8;
+    // Beside what already sits at the bottom left of the editor (its History button).
+    const int left = leftNeighbour ? leftNeighbour->geometry().right() + 8 : 8;
     FButton->setGeometry(left, ok->y(), 150, ok->height());
     FNote = new QLabel(&editor);
     FNote->setObjectName(QStringLiteral("lblPricing"));

@@ -7,6 +7,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QWidget;
 class TCurrencyEdit;
 class TDialogBaseForm;
 class TReservation;
@@ -21,9 +22,9 @@ class TReservationAccountLink : public QObject {
     Q_OBJECT
 public:
     // The editor's subtotal, paid and invoice number boxes; the button and the note are placed
-    // at the bottom left of the editor, beside OK.
+    // at the bottom of the editor, right of its left neighbour (if any), up to OK.
     TReservationAccountLink(TDialogBaseForm& editor, TCurrencyEdit* total, TCurrencyEdit* paid,
-                            QLineEdit* invoiceNo, QPushButton* ok);
+                            QLineEdit* invoiceNo, QPushButton* ok, QWidget* leftNeighbour = nullptr);
 
     void Bind(TReservation& reservation, const TReservationRoomGuestList& lines);
     // After any change of the stay or of the lines.

@@ -95,7 +95,8 @@ TReservationEditForm::TReservationEditForm(QWidget* parent)
     ui->lblRoomNotFree->setPalette(warning);
     SetupRoomGuestGrid();
     ConnectControls();
-    AddReservationHistoryButton(this, QRect(8, 596, 90, 25), [this] { return FReservation; });
+    FHistoryButton =
+        AddReservationHistoryButton(this, QRect(8, 596, 90, 25), [this] { return FReservation; });
 }
 
 TReservationEditForm::~TReservationEditForm()
@@ -226,7 +227,7 @@ void TReservationEditForm::BindReservation(TReservation& reservation, const TRes
     MarkRoomsNotFree();
     UpdateRoomGuestButtons();
     FAccount = std::make_unique<TReservationAccountLink>(*this, ui->edtTotal, ui->edtPaid, ui->edtInvoiceNo,
-                                                         ui->btnOK);
+                                                         ui->btnOK, FHistoryButton);
     FAccount->Bind(reservation, RoomGuests());
     ui->btnOK->setEnabled(CanSave());
     FBoundEntries = EntriesFingerprint();

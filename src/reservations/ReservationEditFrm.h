@@ -117,6 +117,7 @@ private:
     bool FShowingStoredStay = false;
     // The rooms' prices, the payments and the printed papers.
     std::unique_ptr<TReservationAccountLink> FAccount;
+    QPushButton* FHistoryButton = nullptr;
     // While the amounts are being shown, none of them is recomputed from half-filled boxes.
     bool FShowingAmounts = false;
 };

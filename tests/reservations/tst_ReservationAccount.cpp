@@ -14,6 +14,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -127,6 +128,11 @@ private slots:
         TReservationRoomGuestList lines;
         lines.Add(db.Line("101", "Anna Berg").release());
         auto editor = OpenEditor(r, &lines);
+        // The editor's bottom row: History, Prices & Payments and the pricing note side by side.
+        const QRect history = Child<QPushButton>(editor.get(), "btnHistory")->geometry();
+        const QRect account = Child<QPushButton>(editor.get(), "btnAccount")->geometry();
+        const QRect note = Child<QLabel>(editor.get(), "lblPricing")->geometry();
+        QVERIFY(!history.intersects(account) && !account.intersects(note) && !history.intersects(note));
         auto* total = Child<TCurrencyEdit>(editor.get(), "edtTotal");
         QVERIFY(!total->isReadOnly());
         TypeAmount(editor.get(), "edtTotal", "250");
@@ -233,7 +239,7 @@ private slots:
         ui.Dialogs = {[&printed](QDialog& d) -> int {
             QTemporaryDir dir;
             printed = static_cast<TReservationAccountForm&>(d).PrintDocumentToPdf(TDocumentKind::Invoice,
-                                                                                dir.filePath("x.pdf"));
+                                                                                  dir.filePath("x.pdf"));
             return 1;
         }};
         Click(editor.get(), "btnAccount");
