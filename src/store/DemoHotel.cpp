@@ -3,6 +3,7 @@
 #include "core/MainDM.h"
 #include "store/FrameManagerClasses.h"
 #include "store/PasswordUtils.h"
+#include "store/RatePricing.h"
 #include "store/ReservationRoomGuestDSClasses.h"
 
 #include <algorithm>
@@ -45,6 +46,11 @@ TRoomType TDemoHotel::AddRoomType(const QString& name, double nightlyRate)
     TRoomType type;
     type.SetName(name);
     FrameManager->SaveRoomType(type);
+    // The price list says what the bookings below are charged, so the editor's pricing agrees.
+    TRateCard card;
+    card.RoomTypeID = type.ID();
+    card.BasePrice = nightlyRate;
+    FrameManager->SaveRateCard(card);
     FRates << qMakePair(type.ID(), nightlyRate);
     return type;
 }

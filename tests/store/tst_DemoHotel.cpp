@@ -18,6 +18,8 @@ private slots:
         CreateDemoHotel(QDate(2030, 6, 15));
 
         QCOMPARE(db.Count("RoomType", "IsDelete = 0"), 4);
+        // Every room type has its price list, so a new booking is priced from it.
+        QCOMPARE(db.Count("RoomRate", "Weekday = 0 And FirstNight Is Null And Price > 0"), 4);
         QCOMPARE(db.Count("Room", "IsDelete = 0"), 25);
         QCOMPARE(db.Count("Room", "Status <> 0"), 1);
         QCOMPARE(db.Count("SysUser", "IsDelete = 0"), 4);
