@@ -1,6 +1,7 @@
 #include "roomsearch/RoomSearchSectionFrm.h"
 
 #include "core/AppErrors.h"
+#include "core/ConfigManagerClasses.h"
 #include "reservations/ReservationEditFrm.h"
 #include "store/ChangeFeed.h"
 #include "store/FrameManagerClasses.h"
@@ -34,6 +35,18 @@ namespace {
 
 const int RowHeight = 50;
 const int RoomColumnWidth = 90;
+const int RoomTypeColumnWidth = 110;
+const int FirstNightColumn = TRoomSearchDataSource::FirstNightColumn;
+// The column of the night index (0 for the first night of the search), and back.
+int ColumnOfNight(int night)
+{
+    return FirstNightColumn + night;
+}
+int NightIndex(int column)
+{
+    return column - FirstNightColumn;
+}
+const QString SettingsSection = QStringLiteral("RoomSearch");
 const int DayColumnWidth = 86;
 // Nights are widened for their guests' names up to this width; a longer name shows in full in
 // its hint.
@@ -80,6 +93,17 @@ TRoomSearchSectionForm::TRoomSearchSectionForm(QWidget* parent)
             [this, item] { item->setText(ReservationAction->text()); });
 
     colRoom = MainGrid->AddColumn(QStringLiteral("colRoom"), QStringLiteral("Room"), RoomColumnWidth);
+    colRoomType =
+        MainGrid->AddColumn(QStringLiteral("colRoomType"), QStringLiteral("Room Type"), RoomTypeColumnWidth);
+    ShowRoomAction = NewColumnToggle(QStringLiteral("ShowRoomAction"), colRoom);
+    ShowRoomTypeAction = NewColumnToggle(QStringLiteral("ShowRoomTypeAction"), colRoomType);
+    GridPopupMenu->addSeparator();
+    GridPopupMenu->addAction(ShowRoomAction);
+    GridPopupMenu->addAction(ShowRoomTypeAction);
+    HeaderPopupMenu = new QMenu(this);
+    HeaderPopupMenu->setObjectName(QStringLiteral("HeaderPopupMenu"));
+    HeaderPopupMenu->addAction(ShowRoomAction);
+    HeaderPopupMenu->addAction(ShowRoomTypeAction);
     BuildButtonPanel();
     InitSection();
 }
@@ -87,6 +111,36 @@ TRoomSearchSectionForm::TRoomSearchSectionForm(QWidget* parent)
 TRoomSearchSectionForm::~TRoomSearchSectionForm()
 {
     FormDestroy();
+}
+
+// A checked entry that shows or hides one of the room columns and keeps the choice in Config.ini.
+QAction* TRoomSearchSectionForm::NewColumnToggle(const QString& name, TGridColumn* column)
+{
+    auto* action = new QAction(this);
+    action->setObjectName(name);
+    action->setCheckable(true);
+    const bool shown =
+        !ConfigManager || ConfigManager->ReadInteger(SettingsSection, VisibleKey(column), 1) != 0;
+    column->SetVisible(shown);
+    action->setChecked(shown);
+    connect(action, &QAction::toggled, this, [this, column](bool on) { ShowRoomColumn(column, on); });
+    return action;
+}
+
+QString TRoomSearchSectionForm::VisibleKey(const TGridColumn* column)
+{
+    return column->Name() + QStringLiteral("Visible");
+}
+
+void TRoomSearchSectionForm::ShowRoomColumn(TGridColumn* column, bool shown)
+{
+    if (column->Visible() == shown)
+        return;
+    column->SetVisible(shown);
+    if (ConfigManager)
+        ConfigManager->WriteString(SettingsSection, VisibleKey(column),
+                                   shown ? QStringLiteral("1") : QStringLiteral("0"));
+    FitDayColumns();
 }
 
 void TRoomSearchSectionForm::BuildButtonPanel()
@@ -151,6 +205,9 @@ void TRoomSearchSectionForm::SetTexts()
 {
     SetDateRangeCaptions(QStringLiteral("Room Search Center"), QStringLiteral("&Check In"));
     colRoom->SetCaption(ComponentCaption(colRoom->Name(), QStringLiteral("Room")));
+    colRoomType->SetCaption(ComponentCaption(colRoomType->Name(), QStringLiteral("Room Type")));
+    SetCaption(ShowRoomAction, QStringLiteral("Show &Room Column"));
+    SetCaption(ShowRoomTypeAction, QStringLiteral("Show Room &Type Column"));
     SetCaption(ReservationAction, QStringLiteral("New &Reservation"));
     SetCaption(UndoMoveAction, QStringLiteral("&Undo Move"));
     for (int status = 0; status <= 4; ++status) {
@@ -179,6 +236,7 @@ void TRoomSearchSectionForm::SetupGrid()
     MainGrid->SetEnterActsAsDoubleClick(true);
     colRoom->SetAlignment(Qt::AlignCenter);
     colRoom->SetFocusable(false);
+    colRoomType->SetFocusable(false);
     MainGrid->SetBoldCellCallback([this](int, int column) { return IsBoldCell(column); });
     MainGrid->SetCellColorCallback([this](int record, int column) { return CellColor(record, column); });
     MainGrid->SetCellHintCallback([this](int record, int column) { return CellHint(record, column); });
@@ -193,6 +251,9 @@ void TRoomSearchSectionForm::SetupGrid()
     if (const auto* plain = qobject_cast<TGridItemDelegate*>(MainGrid->Table()->itemDelegate()))
         bars->SetLook(plain->Look());
     MainGrid->Table()->setItemDelegate(bars);
+    // The rooms stay in sight while the nights scroll across.
+    MainGrid->SetHeaderPopupMenu(HeaderPopupMenu);
+    MainGrid->SetFrozenColumnCount(FirstNightColumn);
 }
 
 // --- the search
@@ -288,7 +349,7 @@ void TRoomSearchSectionForm::ShowDayColumns(int days)
     const QString today = DayText(QDate::currentDate());
     FTodayColumn = -1;
     for (int k = 1; k <= DayColumnCount(); ++k) {
-        TGridColumn* column = MainGrid->Column(k);
+        TGridColumn* column = MainGrid->Column(ColumnOfNight(k - 1));
         if (k > days) {
             column->SetVisible(false);
             continue;
@@ -296,7 +357,7 @@ void TRoomSearchSectionForm::ShowDayColumns(int days)
         SetDayHeader(column, FFirstNight.addDays(k - 1), k == 1);
         column->SetVisible(true);
         if (column->Caption() == today)
-            FTodayColumn = k;
+            FTodayColumn = column->Identity();
     }
     FShownDays = days;
     FitDayColumns();
@@ -308,12 +369,14 @@ void TRoomSearchSectionForm::FitDayColumns()
 {
     if (FShownDays <= 0)
         return;
-    const int room = colRoom->Visible() ? colRoom->Width() : 0;
-    const int available = MainGrid->Table()->viewport()->width() - room;
+    int rooms = 0;
+    for (const TGridColumn* column : {colRoom, colRoomType})
+        rooms += column->Visible() ? column->Width() : 0;
+    const int available = MainGrid->Table()->viewport()->width() - rooms;
     const int width =
         std::max({DayColumnWidth, available / FShownDays, std::min(FNightWidthForNames, WidestDayColumn)});
-    for (int k = 1; k <= FShownDays; ++k) {
-        TGridColumn* column = MainGrid->Column(k);
+    for (int k = 0; k < FShownDays; ++k) {
+        TGridColumn* column = MainGrid->Column(ColumnOfNight(k));
         if (column->Width() != width)
             column->SetWidth(width);
     }
@@ -336,7 +399,7 @@ int TRoomSearchSectionForm::NightWidthForNames() const
     int widest = 0;
     for (int record = 0; record < Rooms().Count(); ++record) {
         const int nights = std::min(FShownDays, int(Rooms().Items(record)->Nights().size()));
-        for (int column = 1; column <= nights;) {
+        for (int column = FirstNightColumn; column < ColumnOfNight(nights);) {
             const TBarPart part = BarPartAt(record, column);
             if (!part.Booked) {
                 ++column;
@@ -377,12 +440,13 @@ void TRoomSearchSectionForm::SetDayHeader(TGridColumn* column, const QDate& nigh
 
 int TRoomSearchSectionForm::DayColumnCount() const
 {
-    return MainGrid->ColumnCount() - 1;
+    return MainGrid->ColumnCount() - FirstNightColumn;
 }
 
 QDate TRoomSearchSectionForm::NightOfColumn(int identity) const
 {
-    return identity >= 1 && FFirstNight.isValid() ? FFirstNight.addDays(identity - 1) : QDate();
+    return identity >= FirstNightColumn && FFirstNight.isValid() ? FFirstNight.addDays(NightIndex(identity))
+                                                                 : QDate();
 }
 
 // --- drawing
@@ -390,22 +454,22 @@ QDate TRoomSearchSectionForm::NightOfColumn(int identity) const
 
 bool TRoomSearchSectionForm::IsBoldCell(int column) const
 {
-    return column == colRoom->Identity() || (column == FTodayColumn && FTodayColumn > 0);
+    return column == colRoom->Identity() || (column == FTodayColumn && FTodayColumn >= FirstNightColumn);
 }
 
 const TRoomSearchNight* TRoomSearchSectionForm::NightAt(int record, int column) const
 {
-    if (record < 0 || record >= Rooms().Count() || column < 1)
+    if (record < 0 || record >= Rooms().Count() || column < FirstNightColumn)
         return nullptr;
     const QVector<TRoomSearchNight>& nights = Rooms().Items(record)->Nights();
-    return column - 1 < nights.size() ? &nights[column - 1] : nullptr;
+    return NightIndex(column) < nights.size() ? &nights[NightIndex(column)] : nullptr;
 }
 
 TBarPart TRoomSearchSectionForm::BarPartAt(int record, int column) const
 {
     TBarPart part;
     const TRoomSearchNight* night = NightAt(record, column);
-    if (!night || night->BookingCount == 0 || column > FShownDays)
+    if (!night || night->BookingCount == 0 || NightIndex(column) >= FShownDays)
         return part;
     const TRoomSearch& room = *Rooms().Items(record);
     const QVector<TRoomSearchNight>& nights = room.Nights();
@@ -413,24 +477,24 @@ TBarPart TRoomSearchSectionForm::BarPartAt(int record, int column) const
         return index >= 0 && index < FShownDays && index < nights.size() && nights[index].BookingCount > 0 &&
                nights[index].ReservationID == night->ReservationID;
     };
-    int first = column - 1;
+    int first = NightIndex(column);
     while (sameBooking(first - 1))
         --first;
-    int last = column - 1;
+    int last = NightIndex(column);
     while (sameBooking(last + 1))
         ++last;
     const TRoomSearchReservation stay = Rooms().Reservations().value(night->ReservationID);
     const QDate checkIn = QDate::fromString(stay.CheckInDate.left(10), DateFormat);
     const QDate checkOut = QDate::fromString(stay.CheckOutDate.left(10), DateFormat);
-    const QDate firstNight = NightOfColumn(first + 1);
-    const QDate lastNight = NightOfColumn(last + 1);
+    const QDate firstNight = NightOfColumn(ColumnOfNight(first));
+    const QDate lastNight = NightOfColumn(ColumnOfNight(last));
     part.Booked = true;
-    part.FirstColumn = first + 1;
-    part.LastColumn = last + 1;
+    part.FirstColumn = ColumnOfNight(first);
+    part.LastColumn = ColumnOfNight(last);
     part.ContinuesBefore = first == 0 && checkIn.isValid() && checkIn < firstNight;
     part.ContinuesAfter = last == FShownDays - 1 && checkOut.isValid() && checkOut > lastNight.addDays(1);
-    part.Starts = column - 1 == first && !part.ContinuesBefore;
-    part.Ends = column - 1 == last && !part.ContinuesAfter;
+    part.Starts = NightIndex(column) == first && !part.ContinuesBefore;
+    part.Ends = NightIndex(column) == last && !part.ContinuesAfter;
     part.Guest = room.Days().value(first);
     return part;
 }
@@ -487,7 +551,7 @@ QString TRoomSearchSectionForm::CellHint(int record, int column) const
     const TRoomSearchNight* night = NightAt(record, column);
     if (!night || night->BookingCount == 0)
         return {};
-    const QString guest = Rooms().Items(record)->Days().value(column - 1);
+    const QString guest = Rooms().Items(record)->Days().value(NightIndex(column));
     const TRoomSearchReservation reservation = Rooms().Reservations().value(night->ReservationID);
     QStringList lines;
     if (night->BookingCount > 1)
@@ -695,7 +759,7 @@ bool TRoomSearchSectionForm::MoveBooking(int record, int column, int toRecord, i
     }
     // Taken from the chart before asking: while the question is open, another desk's change may
     // read the chart again.
-    const QString guest = line ? line->GuestName() : room.Days().value(column - 1);
+    const QString guest = line ? line->GuestName() : room.Days().value(NightIndex(column));
     const QString fromRoom = room.Name();
     auto undo = std::make_unique<TMoveUndo>();
     undo->ReservationID = reservation.ID();
@@ -786,7 +850,8 @@ void TRoomSearchSectionForm::UndoMoveActionExecute()
 void TRoomSearchSectionForm::FocusBookingCell(int record, int column)
 {
     const int row = MainGrid->RowsModel()->RowOfRecord(record);
-    if (row < 0 || column < 1 || column > DayColumnCount() || !MainGrid->Column(column)->Visible())
+    if (row < 0 || column < FirstNightColumn || NightIndex(column) >= DayColumnCount() ||
+        !MainGrid->Column(column)->Visible())
         return;
     const QModelIndex index = MainGrid->RowsModel()->index(row, column);
     MainGrid->Table()->setCurrentIndex(index);

@@ -43,8 +43,11 @@ struct TRoomSearchSelection {
 // chart is searched again whenever the editor saved.
 //
 // Night columns are made as the longest search so far needs them and never
-// removed: a shorter search hides the ones it does not use. Column k (k >= 1)
-// shows night k - 1 of the search whatever position the user dragged it to.
+// removed: a shorter search hides the ones it does not use. Column
+// FirstNightColumn + k shows night k of the search whatever position the user
+// dragged it to. The Room and Room Type columns stay in place at the left while
+// the nights scroll; either may be hidden (the grid's right-click menus), which
+// Config.ini remembers.
 class TRoomSearchSectionForm : public TDateRangeSectionForm {
     Q_OBJECT
 public:
@@ -95,6 +98,10 @@ public:
 
     TPickCombo* cbbBookTime;
     TGridColumn* colRoom;
+    TGridColumn* colRoomType;
+    QAction* ShowRoomAction;
+    QAction* ShowRoomTypeAction;
+    QMenu* HeaderPopupMenu;
     QWidget* ButtonPanel;
     QPushButton* btnAdd;
     TImageButton* ExportImage;
@@ -111,6 +118,9 @@ protected:
 private:
     // Ctrl+Up/Down, Ctrl+Left/Right and Ctrl+Shift+Left/Right on a booked cell.
     bool GridKeyPress(QKeyEvent* event);
+    QAction* NewColumnToggle(const QString& name, TGridColumn* column);
+    static QString VisibleKey(const TGridColumn* column);
+    void ShowRoomColumn(TGridColumn* column, bool shown);
     bool ViewportMouseEvent(QMouseEvent* event);
     bool IsLastNightOfStay(int record, int column) const;
     void FocusBookingCell(int record, int column);

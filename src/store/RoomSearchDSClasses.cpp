@@ -38,9 +38,11 @@ void TRoomSearchDataSource::SetDayCount(int count)
 
 QVariant TRoomSearchDataSource::RecordValue(const TRoomSearch& record, int column) const
 {
-    if (column == 0)
+    if (column == RoomColumn)
         return record.Name();
-    const int day = column - 1;
+    if (column == RoomTypeColumn)
+        return record.RoomType();
+    const int day = column - FirstNightColumn;
     if (day < 0 || day >= record.Days().size())
         return {};
     return record.Days().at(day);

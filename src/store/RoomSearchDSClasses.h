@@ -76,9 +76,15 @@ private:
 // The room search chart: column 0 is the room's name and column k (k >= 1) the guest of the k-th
 // night of the searched range. The number of night columns follows the chart, not the rows, so a
 // row with fewer nights than columns shows empty cells at its end.
+// Columns: the room's name, its type, then one per night.
 class TRoomSearchDataSource : public TListDataSource<TRoomSearchList> {
 public:
     using TListDataSource::TListDataSource;
+
+    static constexpr int RoomColumn = 0;
+    static constexpr int RoomTypeColumn = 1;
+    // The column of the first night; night k is in column FirstNightColumn + k.
+    static constexpr int FirstNightColumn = 2;
 
     int DayCount() const { return FDayCount; }
     // Changes the number of night columns; the grid re-reads everything (at the end of an open
@@ -86,7 +92,7 @@ public:
     void SetDayCount(int count);
 
 protected:
-    int ColumnCount() const override { return 1 + FDayCount; }
+    int ColumnCount() const override { return FirstNightColumn + FDayCount; }
     QVariant RecordValue(const TRoomSearch& record, int column) const override;
 
 private:

@@ -139,7 +139,7 @@ private slots:
         chart->cbbBookTime->setCurrentIndex(chart->cbbBookTime->findText(QStringLiteral("In 1 month")));
         chart->SearchAction->trigger();
         TGridView& grid = *chart->MainGrid;
-        const int today = 1;
+        const int today = TRoomSearchDataSource::FirstNightColumn;
         QVERIFY(grid.RowsModel()->index(0, today).data(BoldRole).toBool());
         QFont bold = grid.Table()->font();
         bold.setBold(true);
@@ -150,7 +150,7 @@ private slots:
         };
         QTRY_VERIFY2(shownName() == TodaysGuest, qPrintable(Shown(grid, today) + ", showing " + shownName()));
         // Every night as wide as today.
-        for (int night = 2; night <= chart->DayColumnCount(); ++night) {
+        for (int night = today + 1; night < today + chart->DayColumnCount(); ++night) {
             if (grid.Column(night)->Visible())
                 QCOMPARE(grid.Header()->sectionSize(night), grid.Header()->sectionSize(today));
         }

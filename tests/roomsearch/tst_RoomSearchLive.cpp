@@ -22,6 +22,12 @@ QDate FromToday(int offset = 0)
     return QDate::currentDate().addDays(offset);
 }
 
+// The column of the n-th night of the search (1: the first).
+int Night(int n)
+{
+    return TRoomSearchDataSource::FirstNightColumn + n - 1;
+}
+
 int RowOf(const TRoomSearchSectionForm& section, const QString& room)
 {
     return ColumnTexts(section.MainGrid, 0).indexOf(room);
@@ -29,7 +35,7 @@ int RowOf(const TRoomSearchSectionForm& section, const QString& room)
 
 QString CellText(const TRoomSearchSectionForm& section, const QString& room, int dayColumn)
 {
-    return section.MainGrid->DisplayText(RowOf(section, room), dayColumn);
+    return section.MainGrid->DisplayText(RowOf(section, room), Night(dayColumn));
 }
 
 // Rooms 101 to 103; 102 booked for tomorrow night and the next (Ann).
@@ -71,7 +77,8 @@ QString Stay(TTestDatabase& db, const QString& reservationID)
 void PressOn(TRoomSearchSectionForm& section, const QString& room, int dayColumn, Qt::Key key,
              Qt::KeyboardModifiers modifiers)
 {
-    const QModelIndex cell = section.MainGrid->Table()->model()->index(RowOf(section, room), dayColumn);
+    const QModelIndex cell =
+        section.MainGrid->Table()->model()->index(RowOf(section, room), Night(dayColumn));
     section.MainGrid->Table()->setCurrentIndex(cell);
     section.MainGrid->Table()->setFocus();
     QTest::keyClick(section.MainGrid->Table(), key, modifiers);
@@ -84,8 +91,9 @@ void Drag(TRoomSearchSectionForm& section, const QString& fromRoom, int fromColu
 {
     QAbstractItemModel* model = section.MainGrid->Table()->model();
     const QRect from =
-        section.MainGrid->Table()->visualRect(model->index(RowOf(section, fromRoom), fromColumn));
-    const QRect to = section.MainGrid->Table()->visualRect(model->index(RowOf(section, toRoom), toColumn));
+        section.MainGrid->Table()->visualRect(model->index(RowOf(section, fromRoom), Night(fromColumn)));
+    const QRect to =
+        section.MainGrid->Table()->visualRect(model->index(RowOf(section, toRoom), Night(toColumn)));
     const QPoint start = atRightEdge ? QPoint(from.right() - 2, from.center().y()) : from.center();
     QWidget* viewport = section.MainGrid->Table()->viewport();
     QTest::mousePress(viewport, Qt::LeftButton, {}, start);
@@ -146,7 +154,7 @@ private slots:
         TLiveHotel db;
         auto section = ShownSection<TRoomSearchSectionForm>();
         QAbstractItemModel* rows = section->MainGrid->Table()->model();
-        const QModelIndex focused = rows->index(RowOf(*section, "103"), 4);
+        const QModelIndex focused = rows->index(RowOf(*section, "103"), Night(4));
         section->MainGrid->Table()->setCurrentIndex(focused);
         QScrollBar* across = section->MainGrid->Table()->horizontalScrollBar();
         across->setValue(across->maximum() / 2);

@@ -8,6 +8,8 @@
 #include "store/ReservationRoomGuestDSClasses.h"
 #include "store/StoreTestHelpers.h"
 #include "ui/widgets/DateEdit.h"
+#include "ui/widgets/GridFrozenView.h"
+#include "ui/widgets/GridTable.h"
 #include "ui/widgets/ImageButton.h"
 
 #include <QAction>
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace SectionTestKit;
@@ -26,6 +29,12 @@ namespace {
 QDate FromToday(int offset = 0)
 {
     return QDate::currentDate().addDays(offset);
+}
+
+// The column of the n-th night of the search (1: the first).
+int Night(int n)
+{
+    return TRoomSearchDataSource::FirstNightColumn + n - 1;
 }
 
 QString Text(const QDate& day)
@@ -38,7 +47,7 @@ QStringList DayHeaders(const TRoomSearchSectionForm& section)
 {
     QStringList headers;
     for (int column : section.MainGrid->VisibleColumns()) {
-        if (column > 0)
+        if (column >= Night(1))
             headers << section.MainGrid->Column(column)->Caption();
     }
     return headers;
@@ -52,7 +61,7 @@ int RowOf(const TRoomSearchSectionForm& section, const QString& room)
 
 QModelIndex Cell(const TRoomSearchSectionForm& section, const QString& room, int dayColumn)
 {
-    return section.MainGrid->RowsModel()->index(RowOf(section, room), dayColumn);
+    return section.MainGrid->RowsModel()->index(RowOf(section, room), Night(dayColumn));
 }
 
 // Selects the block from one cell to another as a drag would, by rows and
@@ -144,6 +153,8 @@ private slots:
     void cellsShowTheGuestsAndTheirBookings();
     void cellColoursAndHints();
     void dayColumnsAreReusedAndHidden();
+    void roomColumnsStayWhileTheNightsScroll();
+    void roomColumnsCanBeHiddenAndAreRemembered();
     void toDateBeforeTodayShowsNothing();
     void enterInTheFilterControlsSearches();
     void newReservationTakesTheSelectedNightsAndFreeRooms();
@@ -176,17 +187,19 @@ void TestRoomSearchSection::startsTodayForSevenNights()
         return section->MainGrid->RowsModel()->index(0, column).data(BoldRole).toBool();
     };
     QVERIFY(bold(0));
-    QVERIFY(bold(1));
-    QVERIFY(!bold(2));
+    QVERIFY(!bold(1));
+    QVERIFY(bold(Night(1)));
+    QVERIFY(!bold(Night(2)));
     QCOMPARE(section->MainGrid->RowHeight(), 50);
     QCOMPARE(section->MainGrid->SelectionMode(), TGridSelectionMode::CellBlock);
     QVERIFY(!section->MainGrid->Column(0)->Focusable());
+    QVERIFY(!section->MainGrid->Column(1)->Focusable());
     QVERIFY(section->MainGrid->EmptyText().isEmpty());
     // Today and the month under the first night, weekdays under the others.
-    QCOMPARE(section->MainGrid->Column(1)->SubCaption(),
+    QCOMPARE(section->MainGrid->Column(Night(1))->SubCaption(),
              "Today, " + QLocale().toString(FromToday(), "MMM yyyy"));
     if (FromToday(1).day() != 1)
-        QCOMPARE(section->MainGrid->Column(2)->SubCaption(), QLocale().toString(FromToday(1), "ddd"));
+        QCOMPARE(section->MainGrid->Column(Night(2))->SubCaption(), QLocale().toString(FromToday(1), "ddd"));
 }
 
 void TestRoomSearchSection::cellsShowTheGuestsAndTheirBookings()
@@ -194,11 +207,11 @@ void TestRoomSearchSection::cellsShowTheGuestsAndTheirBookings()
     THotel db;
     SaveTestBooking({db.Rooms["101"]}, FromToday(4), FromToday(5), 5, "Cancelled");
     auto section = ShownSection<TRoomSearchSectionForm>();
-    QCOMPARE(section->MainGrid->DisplayText(RowOf(*section, "102"), 2), QString("Ann"));
-    QCOMPARE(section->MainGrid->DisplayText(RowOf(*section, "102"), 3), QString("Ann"));
-    QCOMPARE(section->MainGrid->DisplayText(RowOf(*section, "102"), 4), QString());
-    QCOMPARE(section->MainGrid->DisplayText(RowOf(*section, "103"), 3), QString("Bo"));
-    QCOMPARE(section->MainGrid->DisplayText(RowOf(*section, "101"), 5), QString());
+    QCOMPARE(section->MainGrid->DisplayText(RowOf(*section, "102"), Night(2)), QString("Ann"));
+    QCOMPARE(section->MainGrid->DisplayText(RowOf(*section, "102"), Night(3)), QString("Ann"));
+    QCOMPARE(section->MainGrid->DisplayText(RowOf(*section, "102"), Night(4)), QString());
+    QCOMPARE(section->MainGrid->DisplayText(RowOf(*section, "103"), Night(3)), QString("Bo"));
+    QCOMPARE(section->MainGrid->DisplayText(RowOf(*section, "101"), Night(5)), QString());
 }
 
 void TestRoomSearchSection::cellColoursAndHints()
@@ -213,7 +226,7 @@ void TestRoomSearchSection::cellColoursAndHints()
     };
     QCOMPARE(colour("102", 2), TRoomSearchSectionForm::StatusColor(1));
     QCOMPARE(colour("103", 3), TRoomSearchSectionForm::DoubleBookingColor());
-    QCOMPARE(section->MainGrid->DisplayText(RowOf(*section, "103"), 3), QString("Bo / Cy"));
+    QCOMPARE(section->MainGrid->DisplayText(RowOf(*section, "103"), Night(3)), QString("Bo / Cy"));
     // Today's free night has a colour of its own, week-end nights after it theirs.
     QCOMPARE(colour("101", 1), TRoomSearchSectionForm::TodayColor());
     for (int column = 2; column <= 7; ++column) {
@@ -249,20 +262,103 @@ void TestRoomSearchSection::dayColumnsAreReusedAndHidden()
     QCOMPARE(DayHeaders(*section).size(), nights);
     QCOMPARE(section->DayColumnCount(), nights);
     QCOMPARE(DayHeaders(*section).last(), Text(FromToday(nights - 1)));
-    TGridColumn* lastColumn = section->MainGrid->Column(nights);
+    TGridColumn* lastColumn = section->MainGrid->Column(Night(nights));
 
     section->cbbBookTime->setCurrentIndex(section->cbbBookTime->findText("In 3 days"));
     section->SearchAction->trigger();
     QCOMPARE(DayHeaders(*section), QStringList({Text(FromToday()), Text(FromToday(1)), Text(FromToday(2))}));
     QCOMPARE(section->DayColumnCount(), nights);
-    QVERIFY(!section->MainGrid->Column(4)->Visible());
-    QCOMPARE(section->MainGrid->DisplayText(RowOf(*section, "102"), 2), QString("Ann"));
+    QVERIFY(!section->MainGrid->Column(Night(4))->Visible());
+    QCOMPARE(section->MainGrid->DisplayText(RowOf(*section, "102"), Night(2)), QString("Ann"));
 
     section->cbbBookTime->setCurrentIndex(section->cbbBookTime->findText("In 1 year"));
     section->SearchAction->trigger();
     QCOMPARE(DayHeaders(*section).size(), nights);
     QCOMPARE(section->DayColumnCount(), nights);
-    QCOMPARE(section->MainGrid->Column(nights), lastColumn);
+    QCOMPARE(section->MainGrid->Column(Night(nights)), lastColumn);
+}
+
+// The room and its type stay at the left edge, in the order of the rows, however far the nights
+// are scrolled; a night reached with the keys is never left under them.
+void TestRoomSearchSection::roomColumnsStayWhileTheNightsScroll()
+{
+    THotel db;
+    auto section = ShownSection<TRoomSearchSectionForm>();
+    section->resize(900, 600);
+    section->cbbBookTime->setCurrentIndex(section->cbbBookTime->findText("In 1 year"));
+    section->SearchAction->trigger();
+    TGridTable* table = section->MainGrid->Table();
+    QScrollBar* across = table->horizontalScrollBar();
+    across->setValue(across->maximum());
+    QCoreApplication::processEvents();
+    QVERIFY(across->value() > 0);
+
+    TGridFrozenView* frozen = table->FrozenView();
+    QVERIFY(frozen && frozen->isVisible());
+    QCOMPARE(frozen->FrozenWidth(), section->colRoom->Width() + section->colRoomType->Width());
+    // What is painted at the left edge of the rows: the frozen view, showing room names.
+    const int frame = table->frameWidth();
+    for (const char* room : {"101", "102", "103"}) {
+        const int y =
+            table->viewport()->mapTo(table, table->visualRect(Cell(*section, room, 1)).center()).y();
+        QCOMPARE(table->childAt(frame + 2, y), frozen->viewport());
+        const QPoint inFrozen = frozen->viewport()->mapFrom(table, QPoint(frame + 2, y));
+        const QModelIndex shown = frozen->indexAt(inFrozen);
+        QCOMPARE(shown.column(), 0);
+        QCOMPARE(frozen->visualRect(shown).left(), 0);
+        QCOMPARE(shown.data().toString(), room);
+        const QModelIndex type = frozen->indexAt(inFrozen + QPoint(section->colRoom->Width(), 0));
+        QCOMPARE(type.column(), 1);
+        QCOMPARE(type.data().toString(), db.Rooms[room].RoomType());
+    }
+    // The last night shown is the year's last, and scrolled back by keys each night comes out
+    // to the right of the room columns.
+    table->setFocus();
+    table->setCurrentIndex(Cell(*section, "102", section->DayColumnCount()));
+    for (int step = 0; step < 20; ++step)
+        QTest::keyClick(table, Qt::Key_Left);
+    const QModelIndex current = table->currentIndex();
+    QCOMPARE(current.column(), Night(section->DayColumnCount() - 20));
+    QVERIFY(table->columnViewportPosition(current.column()) >= frozen->FrozenWidth());
+    // Home of the row goes back to the first night, with nothing scrolled across.
+    table->setCurrentIndex(Cell(*section, "102", 1));
+    QCOMPARE(table->columnViewportPosition(Night(1)), frozen->FrozenWidth());
+    QCOMPARE(across->value(), 0);
+}
+
+// Each room column hides from the grid's menu; the choice is kept for the next time the chart
+// is made, and the nights then start where the shown room columns end.
+void TestRoomSearchSection::roomColumnsCanBeHiddenAndAreRemembered()
+{
+    THotel db;
+    {
+        auto section = ShownSection<TRoomSearchSectionForm>();
+        QVERIFY(section->ShowRoomAction->isChecked());
+        QVERIFY(section->ShowRoomTypeAction->isChecked());
+        QVERIFY(section->GridPopupMenu->actions().contains(section->ShowRoomTypeAction));
+        section->ShowRoomTypeAction->trigger();
+        QVERIFY(!section->colRoomType->Visible());
+        TGridTable* table = section->MainGrid->Table();
+        QCOMPARE(table->FrozenWidth(), section->colRoom->Width());
+        QCOMPARE(table->columnViewportPosition(Night(1)), section->colRoom->Width());
+    }
+    {
+        auto section = ShownSection<TRoomSearchSectionForm>();
+        QVERIFY(!section->colRoomType->Visible());
+        QVERIFY(!section->ShowRoomTypeAction->isChecked());
+        section->ShowRoomAction->trigger();
+        QVERIFY(!section->colRoom->Visible());
+        TGridTable* table = section->MainGrid->Table();
+        QCOMPARE(table->FrozenWidth(), 0);
+        QVERIFY(!table->FrozenView()->isVisible());
+        QCOMPARE(table->columnViewportPosition(Night(1)), 0);
+        section->ShowRoomTypeAction->trigger();
+        section->ShowRoomAction->trigger();
+    }
+    auto section = ShownSection<TRoomSearchSectionForm>();
+    QVERIFY(section->colRoom->Visible() && section->colRoomType->Visible());
+    QCOMPARE(section->MainGrid->Table()->FrozenWidth(),
+             section->colRoom->Width() + section->colRoomType->Width());
 }
 
 void TestRoomSearchSection::toDateBeforeTodayShowsNothing()
@@ -381,8 +477,8 @@ void TestRoomSearchSection::newReservationWithoutSelectedNightsOpensTheEditorsDe
     auto section = ShownSection<TRoomSearchSectionForm>();
     section->MainGrid->ClearSelection();
     // A room cell cannot be selected: rows with it alone have no night.
-    section->MainGrid->Table()->selectionModel()->select(Cell(*section, "101", 0),
-                                                         QItemSelectionModel::Select);
+    section->MainGrid->Table()->selectionModel()->select(
+        section->MainGrid->RowsModel()->index(RowOf(*section, "101"), 0), QItemSelectionModel::Select);
     QCOMPARE(section->SelectionForReservation().Rooms, QVector<int>());
     TScriptedUi ui;
     TEditorView view;
@@ -401,7 +497,7 @@ void TestRoomSearchSection::selectionFollowsSortingAndMovedColumns()
     // fourth night.
     section->MainGrid->SortByColumn(0, Qt::DescendingOrder);
     QCOMPARE(ColumnTexts(section->MainGrid, 0), QStringList({"103", "102", "101"}));
-    section->MainGrid->MoveColumn(1, 4);
+    section->MainGrid->MoveColumn(Night(1), Night(4));
     QCOMPARE(DayHeaders(*section).mid(0, 4),
              QStringList({Text(FromToday(1)), Text(FromToday(2)), Text(FromToday(3)), Text(FromToday())}));
 
@@ -435,9 +531,9 @@ void TestRoomSearchSection::savedReservationShowsInTheChart()
     section->ReservationAction->trigger();
     QCOMPARE(ui.Texts(TScriptedUi::Dialog), QStringList{"ReservationEditForm"});
     QCOMPARE(db.Count("RoomOccupation", "RoomID = ?", {db.Rooms["101"].ID()}), 2);
-    QCOMPARE(section->MainGrid->DisplayText(RowOf(*section, "101"), 5), QString("No Name"));
-    QCOMPARE(section->MainGrid->DisplayText(RowOf(*section, "101"), 6), QString("No Name"));
-    QCOMPARE(section->MainGrid->DisplayText(RowOf(*section, "101"), 7), QString());
+    QCOMPARE(section->MainGrid->DisplayText(RowOf(*section, "101"), Night(5)), QString("No Name"));
+    QCOMPARE(section->MainGrid->DisplayText(RowOf(*section, "101"), Night(6)), QString("No Name"));
+    QCOMPARE(section->MainGrid->DisplayText(RowOf(*section, "101"), Night(7)), QString());
     QCOMPARE(Cell(*section, "101", 5).data(Qt::BackgroundRole).value<QColor>(),
              TRoomSearchSectionForm::StatusColor(0));
 }
@@ -461,11 +557,11 @@ void TestRoomSearchSection::doubleClickOpensTheBookingOrStartsOne()
     const QPoint ann = section->MainGrid->Table()->visualRect(Cell(*section, "102", 2)).center();
     ui.Dialogs = {Inspect([](QDialog&) {})};
     QTest::mouseDClick(section->MainGrid->Table()->viewport(), Qt::LeftButton, {}, ann);
-    QCOMPARE(section->MainGrid->DisplayText(RowOf(*section, "101"), 5), QString());
+    QCOMPARE(section->MainGrid->DisplayText(RowOf(*section, "101"), Night(5)), QString());
     ui.Dialogs = {ClickOk()};
     QTest::mouseDClick(section->MainGrid->Table()->viewport(), Qt::LeftButton, {}, ann);
-    QCOMPARE(section->MainGrid->DisplayText(RowOf(*section, "101"), 5), QString("Elsewhere"));
-    QCOMPARE(section->MainGrid->DisplayText(RowOf(*section, "102"), 2), QString("Ann"));
+    QCOMPARE(section->MainGrid->DisplayText(RowOf(*section, "101"), Night(5)), QString("Elsewhere"));
+    QCOMPARE(section->MainGrid->DisplayText(RowOf(*section, "102"), Night(2)), QString("Ann"));
 
     // A free night: a new reservation of that room for that night.
     ui.Dialogs = {Capture(view)};
@@ -494,7 +590,7 @@ void TestRoomSearchSection::popupAndExport()
 {
     THotel db;
     auto section = ShownSection<TRoomSearchSectionForm>();
-    QCOMPARE(section->GridPopupMenu->actions().size(), 1);
+    QCOMPARE(section->GridPopupMenu->actions().size(), 4);
     QAction* item = section->GridPopupMenu->actions().first();
     QCOMPARE(item->objectName(), QString("barReservation"));
     QCOMPARE(item->text(), QString("New &Reservation"));

@@ -116,6 +116,7 @@ template <> TRoomSearch* MakeRecord<TRoomSearch>(int n)
 {
     auto* r = new TRoomSearch;
     r->SetName(QStringLiteral("30%1").arg(n));
+    r->SetRoomType(QStringLiteral("Twin"));
     r->Days() << QStringLiteral("Cy Moss") << QString() << QStringLiteral("Di Holm");
     return r;
 }
@@ -432,11 +433,12 @@ private slots:
         QTest::addColumn<int>("column");
         QTest::addColumn<QVariant>("expected");
         QTest::newRow("room") << 0 << QVariant(QStringLiteral("301"));
-        QTest::newRow("first night") << 1 << QVariant(QStringLiteral("Cy Moss"));
-        QTest::newRow("free night is empty text") << 2 << QVariant(QString());
-        QTest::newRow("third night") << 3 << QVariant(QStringLiteral("Di Holm"));
-        QTest::newRow("fourth beyond the row") << 4 << QVariant();
-        QTest::newRow("fifth beyond the row") << 5 << QVariant();
+        QTest::newRow("room type") << 1 << QVariant(QStringLiteral("Twin"));
+        QTest::newRow("first night") << 2 << QVariant(QStringLiteral("Cy Moss"));
+        QTest::newRow("free night is empty text") << 3 << QVariant(QString());
+        QTest::newRow("third night") << 4 << QVariant(QStringLiteral("Di Holm"));
+        QTest::newRow("fourth beyond the row") << 5 << QVariant();
+        QTest::newRow("fifth beyond the row") << 6 << QVariant();
     }
 
     void roomSearchShowsEachNightUpToTheRowsLength()
@@ -445,7 +447,7 @@ private slots:
         QFETCH(QVariant, expected);
         TOneRowFixture<TRoomSearchList, TRoomSearchDataSource> grid(MakeRecord<TRoomSearch>(1));
         grid.Source->SetDayCount(5);
-        QCOMPARE(grid.Source->columnCount(), 6);
+        QCOMPARE(grid.Source->columnCount(), 7);
         CompareCell(grid.At(column), expected);
     }
 
@@ -455,10 +457,10 @@ private slots:
         QTest::addColumn<int>("second");
         QTest::addColumn<int>("columns");
         QTest::addColumn<int>("resets");
-        QTest::newRow("grow") << 3 << 5 << 6 << 2;
-        QTest::newRow("same again") << 3 << 3 << 4 << 1;
-        QTest::newRow("shrink to none") << 3 << 0 << 1 << 2;
-        QTest::newRow("negative means none") << 0 << -4 << 1 << 0;
+        QTest::newRow("grow") << 3 << 5 << 7 << 2;
+        QTest::newRow("same again") << 3 << 3 << 5 << 1;
+        QTest::newRow("shrink to none") << 3 << 0 << 2 << 2;
+        QTest::newRow("negative means none") << 0 << -4 << 2 << 0;
     }
 
     void roomSearchDayCountResetsOnlyOnChange()
@@ -524,7 +526,7 @@ private slots:
 
         QCOMPARE(resetSpy.count(), resets);
         QCOMPARE(source.rowCount(), after);
-        QCOMPARE(source.columnCount(), changeDays ? 8 : 4);
+        QCOMPARE(source.columnCount(), changeDays ? 9 : 5);
     }
 
     // Outside a bracket the grid re-reads at every removal of a clear; each time it must find the

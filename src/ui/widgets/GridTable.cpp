@@ -1,11 +1,13 @@
 #include "ui/widgets/GridTable.h"
 
+#include "ui/widgets/GridFrozenView.h"
 #include "ui/widgets/GridRowsModel.h"
 
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QToolTip>
 
 namespace {
@@ -65,6 +67,11 @@ void TGridTable::SetEmptyText(const QString& text)
 QString TGridTable::CellHint(const QPoint& viewportPos) const
 {
     const QModelIndex index = indexAt(viewportPos);
+    return CellHintOf(index, visualRect(index).width());
+}
+
+QString TGridTable::CellHintOf(const QModelIndex& index, int cellWidth) const
+{
     if (!index.isValid() || index.data(IsGroupRowRole).toBool())
         return {};
     const QString own = index.data(Qt::ToolTipRole).toString();
@@ -76,8 +83,74 @@ QString TGridTable::CellHint(const QPoint& viewportPos) const
     QFont font = this->font();
     font.setBold(index.data(BoldRole).toBool());
     const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-    const int room = visualRect(index).width() - 2 * margin;
+    const int room = cellWidth - 2 * margin;
     return QFontMetrics(font).horizontalAdvance(text) > room ? text : QString();
+}
+
+void TGridTable::SetFrozenColumnCount(int count)
+{
+    count = qMax(0, count);
+    if (count == FrozenColumnCount())
+        return;
+    delete FFrozen;
+    FFrozen = nullptr;
+    if (count == 0)
+        return;
+    // Pixel steps across, so that a column is never half under the held ones.
+    setHorizontalScrollMode(ScrollPerPixel);
+    FFrozen = new TGridFrozenView(this, count);
+    viewport()->stackUnder(FFrozen);
+    connect(horizontalHeader(), &QHeaderView::sectionMoved, this, &TGridTable::KeepFrozenColumnsFirst,
+            Qt::UniqueConnection);
+    connect(horizontalHeader(), &QHeaderView::geometriesChanged, this, &TGridTable::updateGeometries,
+            Qt::UniqueConnection);
+    KeepFrozenColumnsFirst();
+    FFrozen->Follow();
+    FFrozen->show();
+}
+
+int TGridTable::FrozenColumnCount() const
+{
+    return FFrozen ? FFrozen->ColumnCount() : 0;
+}
+
+int TGridTable::FrozenWidth() const
+{
+    return FFrozen ? FFrozen->FrozenWidth() : 0;
+}
+
+// A held column dragged elsewhere goes back to its place, and no other column goes before it.
+void TGridTable::KeepFrozenColumnsFirst()
+{
+    QHeaderView* header = horizontalHeader();
+    for (int column = 0; column < FrozenColumnCount() && column < header->count(); ++column) {
+        if (header->visualIndex(column) != column)
+            header->moveSection(header->visualIndex(column), column);
+    }
+}
+
+void TGridTable::updateGeometries()
+{
+    QTableView::updateGeometries();
+    if (FFrozen)
+        FFrozen->Follow();
+}
+
+// A cell brought into sight is not left under the held columns.
+void TGridTable::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    const int across = horizontalScrollBar()->value();
+    QTableView::scrollTo(index, hint);
+    if (!FFrozen || !index.isValid())
+        return;
+    if (index.column() < FrozenColumnCount()) {
+        horizontalScrollBar()->setValue(across);
+        return;
+    }
+    const int left = columnViewportPosition(index.column());
+    const int frozen = FrozenWidth();
+    if (left < frozen)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - (frozen - left));
 }
 
 QRect TGridTable::RowRect(int row) const

@@ -3,6 +3,7 @@
 #include <QTableView>
 #include <functional>
 
+class TGridFrozenView;
 class TGridRowsModel;
 
 // The scrolling table inside a grid view: rows of equal height, keyboard moves by rows, group
@@ -28,6 +29,18 @@ public:
     // The hint for the cell under a viewport point: the cell's own hint, else its full text when
     // the cell cuts it off.
     QString CellHint(const QPoint& viewportPos) const;
+    // The same for a cell shown that wide.
+    QString CellHintOf(const QModelIndex& index, int cellWidth) const;
+
+    // The first count columns (by identity) stay in place, first in the displayed order, while
+    // the others scroll across; 0 lets all scroll.
+    void SetFrozenColumnCount(int count);
+    int FrozenColumnCount() const;
+    // The view that shows them, null when none are held.
+    TGridFrozenView* FrozenView() const { return FFrozen; }
+    // The width of the held columns as shown, 0 when none.
+    int FrozenWidth() const;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
     // Enter on a data row is reported (RowActivated) instead of going to the window's default
     // button.
@@ -67,16 +80,19 @@ protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void changeEvent(QEvent* event) override;
+    void updateGeometries() override;
 
 private:
     bool IsFocusableColumn(int column) const;
     int FocusableColumnNear(int column, int step) const;
     bool HandleGroupKey(QKeyEvent* event);
     void ApplyRowHeight();
+    void KeepFrozenColumnsFirst();
 
     QString FEmptyText;
     bool FCellHints = true;
     bool FEnterActivates = false;
     int FFixedRowHeight = 0;
     std::function<bool(QKeyEvent*)> FKeyHandler;
+    TGridFrozenView* FFrozen = nullptr;
 };

@@ -204,6 +204,16 @@ void TGridView::MoveColumn(int identity, int visualIndex)
         FHeader->moveSection(FHeader->visualIndex(identity), visualIndex);
 }
 
+void TGridView::SetFrozenColumnCount(int count)
+{
+    FTable->SetFrozenColumnCount(count);
+}
+
+int TGridView::FrozenColumnCount() const
+{
+    return FTable->FrozenColumnCount();
+}
+
 int TGridView::ColumnCount() const
 {
     return int(FColumns.size());
@@ -615,6 +625,17 @@ void TGridView::SetPopupMenu(QMenu* menu)
         });
     FPopupMenu = menu;
     FTable->setContextMenuPolicy(menu ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
+}
+
+void TGridView::SetHeaderPopupMenu(QMenu* menu)
+{
+    if (!FHeaderPopupMenu)
+        connect(FHeader, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+            if (FHeaderPopupMenu)
+                FHeaderPopupMenu->popup(FHeader->mapToGlobal(pos));
+        });
+    FHeaderPopupMenu = menu;
+    FHeader->setContextMenuPolicy(menu ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
 }
 
 // --- look ---------------------------------------------------------------------------------

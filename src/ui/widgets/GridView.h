@@ -59,6 +59,10 @@ public:
     // Identities of the visible columns, left to right as displayed.
     QVector<int> VisibleColumns() const;
     void MoveColumn(int identity, int visualIndex);
+    // The first count columns (by identity) stay at the left edge, in place, while the others
+    // scroll across under them; 0 (the default) lets every column scroll.
+    void SetFrozenColumnCount(int count);
+    int FrozenColumnCount() const;
 
     // Column widths by column name, for LoadColumnWidths/SaveColumnWidths; columns in identity order.
     // A width set here other than the default is one the user chose (see TGridColumn::WidthChosen).
@@ -108,6 +112,8 @@ public:
     void SetCellHintCallback(std::function<QString(int record, int column)> callback);
     // Opened by a right click in the rows.
     void SetPopupMenu(QMenu* menu);
+    // Opened by a right click on the column headers.
+    void SetHeaderPopupMenu(QMenu* menu);
 
     // --- look ---
     const TGridLook& Look() const;
@@ -247,6 +253,7 @@ private:
     TGridFooter* FFooter;
     TGroupByBox* FGroupByBox;
     QMenu* FPopupMenu = nullptr;
+    QMenu* FHeaderPopupMenu = nullptr;
     QPointer<TCustomDataSource> FLockedSource; // the data source whose bracket the lock opened
 
     TGridSelectionMode FSelectionMode = TGridSelectionMode::WholeRow;
