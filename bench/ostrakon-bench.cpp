@@ -266,10 +266,14 @@ void BenchRoomSearchScreen(const QDate& last)
     section.resize(1280, 800);
     section.show();
     section.edtTo->SetDate(last);
+    QApplication::processEvents();
     QElapsedTimer timer;
     timer.start();
     const double cpu = ProcessCpuMs();
     section.RefreshSection();
+    // What the search left for the event loop (the columns fitted to the names) comes before the
+    // paint, as on the screen.
+    QApplication::processEvents();
     section.grab();
     const TTiming firstSearch{timer.nsecsElapsed() / 1e6, ProcessCpuMs() - cpu};
     Out << "  night columns: " << section.DayColumnCount() << ", rows: " << section.MainGrid->RowCount()
@@ -350,6 +354,12 @@ void BenchRoomSearch()
         << QString::number(100.0 * taken / (200 * 366), 'f', 0) << " %), built in "
         << QString::number(fill.elapsed() / 1000.0, 'f', 1) << " s\n";
 
+    // For a profiler: the load alone, that many times, and nothing else.
+    if (const int loops = qEnvironmentVariableIntValue("OSTRAKON_BENCH_PROFILE_LOADS"); loops > 0) {
+        for (int i = 0; i < loops; ++i)
+            FrameManager->LoadRoomSearch(chart, Day(first), Day(last));
+        return;
+    }
     TRoomSearchList reference;
     LoadRoomSearchPerNight(reference, Day(first), Day(last));
     Out << "  same chart both ways: " << (SameChart(chart, reference) ? "yes" : "NO") << "\n";
