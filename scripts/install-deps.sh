@@ -8,6 +8,7 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev libsodium-dev libsqlite3-dev
     qt6-charts-dev libqt6opengl6-dev postgresql postgresql-client
     libspreadsheet-parseexcel-perl python3-xlrd tidy sqlite3 poppler-utils
+    file dpkg-dev lintian desktop-file-utils xvfb xdotool
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include "admin/LoginFrm.h"
 #include "app/Application.h"
 #include "app/CloseRequests.h"
+#include "app/DatabaseStart.h"
 #include "app/MainFrm.h"
 #include "app/SingleInstance.h"
 #include "core/ConfigManagerClasses.h"
@@ -28,16 +29,15 @@ bool EnsureSingleInstance(TSingleInstance& instance)
 }
 
 // Connects, loads the users and the captions. A database that cannot be opened or has no live
-// user ends the start-up: the error box, and nothing more.
+// user ends the start-up: the error box, and nothing more. On a first start, with no database
+// file yet, the set-up tool is offered first.
 bool StartDataManager()
 {
-    try {
-        FrameManager = new TFrameManager();
-        return true;
-    } catch (...) {
-        ReportError(std::current_exception());
+    if (TDatabaseStart::DatabaseMissing() &&
+        !TDatabaseStart::OfferNewDatabase(
+            TDatabaseStart::FindInitDbProgram(QCoreApplication::applicationDirPath())))
         return false;
-    }
+    return TDatabaseStart::StartDataManager();
 }
 
 // The login dialog decides only through the data manager's current user; an error escaping its

@@ -81,6 +81,22 @@ bool AskRealQuestion(QWidget* owner, const QString& title, const QString& text)
     return box.exec() == QMessageBox::Yes;
 }
 
+int AskRealChoice(QWidget* owner, const QString& title, const QString& text, const QStringList& buttons)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, owner);
+    KeepMessageTitleVisible(box);
+    QList<QAbstractButton*> added;
+    for (const QString& caption : buttons)
+        added << box.addButton(caption, added.isEmpty() ? QMessageBox::AcceptRole : QMessageBox::ActionRole);
+    if (added.isEmpty())
+        return -1;
+    box.setDefaultButton(qobject_cast<QPushButton*>(added.first()));
+    box.setEscapeButton(added.last());
+    box.exec();
+    const int chosen = int(added.indexOf(box.clickedButton()));
+    return chosen < 0 ? int(added.size()) - 1 : chosen;
+}
+
 TFileAnswer RunRealFileDialog(const TFileRequest& request, QFileDialog::AcceptMode mode)
 {
     QFileDialog dialog(request.Owner, request.Title, FileDialogStartPath(request.FileName), request.Filter);
@@ -122,6 +138,7 @@ TUiHandlers DefaultUiHandlers()
     handlers.SaveFile = [](const TFileRequest& r) { return RunRealFileDialog(r, QFileDialog::AcceptSave); };
     handlers.OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     handlers.RunModal = [](QDialog& dialog) { return dialog.exec(); };
+    handlers.Choice = AskRealChoice;
     return handlers;
 }
 
@@ -140,6 +157,7 @@ TUiHandlersScope::TUiHandlersScope(const TUiHandlers& handlers) : FPrevious(UiHa
     Overlay(current.SaveFile, handlers.SaveFile);
     Overlay(current.OpenUrl, handlers.OpenUrl);
     Overlay(current.RunModal, handlers.RunModal);
+    Overlay(current.Choice, handlers.Choice);
 }
 
 TUiHandlersScope::~TUiHandlersScope()
@@ -247,6 +265,11 @@ QString FileDialogStartPath(const QString& proposed)
     if (folder.isEmpty())
         folder = QDir::homePath();
     return QFileInfo(proposed).isAbsolute() ? proposed : QDir(folder).filePath(proposed);
+}
+
+int AskChoice(QWidget* owner, const QString& question, const QStringList& buttons)
+{
+    return UiHandlers().Choice(owner, ApplicationTitle(), question, buttons);
 }
 
 TFileAnswer AskOpenFileName(const TFileRequest& request)

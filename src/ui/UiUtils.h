@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <functional>
 
@@ -51,6 +52,10 @@ struct TUiHandlers {
     std::function<bool(const QUrl& url)> OpenUrl;
     // Runs one of the program's dialogs modally and returns its modal result.
     std::function<int(QDialog& dialog)> RunModal;
+    // A question box with its own buttons, the first the default and the last taken by Esc or
+    // the close box; the index of the button chosen.
+    std::function<int(QWidget* owner, const QString& title, const QString& text, const QStringList& buttons)>
+        Choice;
 };
 
 // The handlers that show real boxes and dialogs.
@@ -91,6 +96,9 @@ bool AskYesNo(QWidget* owner, const QString& question, bool yesIsDefault = false
 // Every one-line text box of the window (its descendants too) takes at most as many characters
 // as the data manager stores in a name field (255).
 void LimitTextBoxLengths(QWidget* window);
+// A question with the given buttons (at least one): the first is the default, the last answers
+// Esc and the close box. The index of the button chosen.
+int AskChoice(QWidget* owner, const QString& question, const QStringList& buttons);
 // File dialogs; an empty file name means the user cancelled.
 TFileAnswer AskOpenFileName(const TFileRequest& request);
 TFileAnswer AskSaveFileName(const TFileRequest& request);

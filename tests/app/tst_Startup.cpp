@@ -208,6 +208,12 @@ private slots:
             QVERIFY(lock.exec(QStringLiteral("UPDATE SysUser SET Code = 'held'")));
         }
         std::unique_ptr<QProcess> program = installation.Start();
+        if (database == QLatin1String("none")) {
+            // A first start: the tool is offered first; a termination request closes the offer
+            // as its close box would, which refuses it.
+            QVERIFY(WaitForErrorOutput(*program, QStringLiteral("There is no hotel database yet")));
+            program->terminate();
+        }
 
         // The first line as always, the file and what is wrong with it under it.
         QVERIFY(WaitForErrorOutput(*program, QStringLiteral("database error\n") +

@@ -19,7 +19,7 @@
 
 class TScriptedUi {
 public:
-    enum TKind { Information, Error, Question, OpenFile, SaveFile, Url, Dialog };
+    enum TKind { Information, Error, Question, OpenFile, SaveFile, Url, Dialog, Choice };
 
     struct TAsked {
         TKind Kind;
@@ -38,6 +38,11 @@ public:
     // dialog.result().
     QList<std::function<int(QDialog&)>> Dialogs;
     bool UrlOpens = true;
+    // Buttons chosen in the boxes with buttons of their own (AskChoice), by index, in order;
+    // beyond them the last button (the one Esc takes) is chosen.
+    QList<int> Choices;
+    // The buttons each of those boxes offered, in order.
+    QList<QStringList> ChoiceButtons;
 
     TScriptedUi() : FScope(Handlers()) {}
 
@@ -61,6 +66,12 @@ private:
         h.Question = [this](QWidget* owner, const QString& title, const QString& text) {
             Asked.append({Question, owner, title, text});
             return !Answers.isEmpty() && Answers.takeFirst();
+        };
+        h.Choice = [this](QWidget* owner, const QString& title, const QString& text,
+                          const QStringList& buttons) {
+            Asked.append({Choice, owner, title, text});
+            ChoiceButtons.append(buttons);
+            return Choices.isEmpty() ? int(buttons.size()) - 1 : Choices.takeFirst();
         };
         h.OpenFile = [this](const TFileRequest& r) { return AnswerFile(OpenFile, r); };
         h.SaveFile = [this](const TFileRequest& r) { return AnswerFile(SaveFile, r); };
