@@ -24,14 +24,17 @@
 #include "core/ConfigManagerClasses.h"
 #include "core/MainDM.h"
 #include "core/SqlDialect.h"
+#include "export/GridExport.h"
 #include "reservations/ReservationEditFrm.h"
 #include "reservations/ReservationSectionFrm.h"
 #include "roomsearch/RoomSearchSectionFrm.h"
 #include "store/DataSession.h"
+#include "store/DatabaseBackup.h"
 #include "store/DatabaseSetup.h"
 #include "store/DemoHotel.h"
 #include "store/FrameManagerClasses.h"
 #include "store/GUIDUtils.h"
+#include "store/Progress.h"
 #include "store/ReservationDSClasses.h"
 #include "store/ReservationRoomGuestDSClasses.h"
 #include "store/RoomSearchDSClasses.h"
@@ -42,6 +45,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSqlError>
@@ -587,6 +591,93 @@ void BenchReservationList()
     Out.flush();
 }
 
+// Stands in for the progress dialog: counts the reports, and how many of them a display would
+// have shown (after its first half second, a few times a second).
+class TProgressProbe final : public TProgress {
+public:
+    void Start(const QString&, qint64, bool) override
+    {
+        Reports = Shown = 0;
+        FPace.Restart();
+    }
+    bool Advance(qint64) override
+    {
+        ++Reports;
+        if (FPace.Due())
+            ++Shown;
+        return true;
+    }
+    void Finish() override {}
+    qint64 Reports = 0;
+    qint64 Shown = 0;
+
+private:
+    TProgressPace FPace;
+};
+
+void LongWorkLine(const QString& what, qint64 ms, const TProgressProbe& probe, const QString& more = {})
+{
+    Out << "  " << what << ": " << ms << " ms" << more << ", " << probe.Reports << " progress reports, "
+        << probe.Shown << " display updates\n";
+    Out.flush();
+}
+
+// The work that shows a progress dialog, on a database of a year of 100,000 reservations: the
+// backup, the export of the reservation list, and making the demonstration hotel.
+void BenchLongWork()
+{
+    Out << "Long work with progress: " << YearOfReservations << " reservations\n";
+    TProgressProbe probe;
+    QElapsedTimer clock;
+    {
+        TBenchDatabase db;
+        TDemoHotel hotel;
+        FillYearOfReservations(hotel, YearOfReservations);
+        QTemporaryDir dir;
+
+        clock.start();
+        const TBackupOutcome outcome =
+            TDatabaseBackup::BackupTo(dir.filePath(QStringLiteral("hotel.bak")), probe);
+        LongWorkLine(QStringLiteral("backup"), clock.elapsed(), probe,
+                     QStringLiteral(" (%1, %2 MB)")
+                         .arg(outcome == TBackupOutcome::Done ? "done" : "FAILED")
+                         .arg(QFileInfo(dir.filePath(QStringLiteral("hotel.bak"))).size() / 1e6, 0, 'f', 1));
+
+        TReservationSectionForm section;
+        section.resize(1200, 800);
+        section.show();
+        section.edtFrom->SetDate(FirstDay);
+        section.edtTo->SetDate(LastDay);
+        SearchReservationList(section);
+        const qint64 records = section.MainGrid->RecordCount();
+        for (const char* format : {"txt", "html"}) {
+            const QString path = dir.filePath(QStringLiteral("list.") + QLatin1String(format));
+            clock.restart();
+            {
+                TProgressStage stage(probe, QString(), 2 * records, true);
+                const TExportTable table = section.MainGrid->ExportTable(probe);
+                TProgressSlice writing(probe, records);
+                if (qstrcmp(format, "txt") == 0)
+                    WriteTextFile(table, path, writing);
+                else
+                    WriteHtmlFile(table, path, writing);
+            }
+            LongWorkLine(QStringLiteral("export of the reservation list as %1").arg(QLatin1String(format)),
+                         clock.elapsed(), probe,
+                         QStringLiteral(" (%1 rows, %2 MB)")
+                             .arg(records)
+                             .arg(QFileInfo(path).size() / 1e6, 0, 'f', 1));
+        }
+    }
+
+    // The set-up tool's part, on a new database of its own.
+    TBenchDatabase demo;
+    clock.restart();
+    CreateDemoHotel(QDate::currentDate(), probe);
+    LongWorkLine(QStringLiteral("the demonstration hotel"), clock.elapsed(), probe);
+    Out << "\n";
+}
+
 void BenchReservationOk()
 {
     Out << "OK of the reservation editor: 10 rooms, 30 nights\n";
@@ -660,5 +751,7 @@ int main(int argc, char** argv)
         BenchReservationList();
     if (wanted("resok"))
         BenchReservationOk();
+    if (wanted("longwork"))
+        BenchLongWork();
     return 0;
 }

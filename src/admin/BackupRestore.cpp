@@ -7,6 +7,7 @@
 #include "store/DatabaseFileCheck.h"
 #include "store/DatabaseRestore.h"
 #include "store/FrameManagerClasses.h"
+#include "ui/ProgressDialog.h"
 #include "ui/UiUtils.h"
 
 #include <QFile>
@@ -70,7 +71,10 @@ void TBackupRestore::BackupDatabase()
     const QString target = AskSaveFileName(request).FileName;
     if (target.isEmpty())
         return;
-    switch (TDatabaseBackup::BackupTo(target)) {
+    TProgressDialog progress(FOwner);
+    const TBackupOutcome outcome = TDatabaseBackup::BackupTo(target, progress);
+    progress.Finish();
+    switch (outcome) {
     case TBackupOutcome::Done:
         FrameManager->Audit(QLatin1String(AuditAction::Backup), QStringLiteral("Database"), QString(),
                             target);
@@ -89,6 +93,9 @@ void TBackupRestore::BackupDatabase()
         break;
     case TBackupOutcome::CannotWrite:
         Tell(QStringLiteral("BackupDBFail"), QStringLiteral("Failed to backup, Please try again."));
+        break;
+    case TBackupOutcome::Cancelled:
+        // The user stopped it and no file was left: nothing to tell.
         break;
     }
 }

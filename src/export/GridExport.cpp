@@ -45,19 +45,19 @@ void SaveFileContent(const QString& fileName, const QByteArray& content)
         ThrowWriteError(fileName, file.errorString());
 }
 
-void WriteExcelFile(const TExportTable& table, const QString& fileName)
+void WriteExcelFile(const TExportTable& table, const QString& fileName, TProgress& progress)
 {
-    SaveFileContent(fileName, TXlsWriter::Encode(table));
+    SaveFileContent(fileName, TXlsWriter::Encode(table, progress));
 }
 
-void WriteHtmlFile(const TExportTable& table, const QString& fileName)
+void WriteHtmlFile(const TExportTable& table, const QString& fileName, TProgress& progress)
 {
     const QFileInfo info(fileName);
     const QString title = info.completeBaseName().isEmpty() ? info.fileName() : info.completeBaseName();
-    SaveFileContent(fileName, THtmlWriter::Encode(table, title));
+    SaveFileContent(fileName, THtmlWriter::Encode(table, title, progress));
 }
 
-void WriteTextFile(const TExportTable& table, const QString& fileName)
+void WriteTextFile(const TExportTable& table, const QString& fileName, TProgress& progress)
 {
-    SaveFileContent(fileName, TTextWriter::Encode(table));
+    SaveFileContent(fileName, TTextWriter::Encode(table, progress));
 }

@@ -36,12 +36,14 @@ void AppendTableHead(QString& html, const QStringList& headers)
     html += QLatin1String("</tr>\n</thead>\n");
 }
 
-void AppendTableBody(QString& html, const QVector<QVector<TExportCell>>& rows)
+void AppendTableBody(QString& html, const QVector<QVector<TExportCell>>& rows, TProgress& progress)
 {
     if (rows.isEmpty())
         return;
     html += QLatin1String("<tbody>\n");
-    for (const auto& row : rows) {
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        progress.Step(r);
+        const auto& row = rows.at(r);
         html += QLatin1String("<tr>");
         for (const TExportCell& cell : row) {
             html += IsNumericExportValue(cell.Value) ? QLatin1String("<td class=\"num\">")
@@ -55,13 +57,13 @@ void AppendTableBody(QString& html, const QVector<QVector<TExportCell>>& rows)
 
 } // namespace
 
-QByteArray THtmlWriter::Encode(const TExportTable& table, const QString& title)
+QByteArray THtmlWriter::Encode(const TExportTable& table, const QString& title, TProgress& progress)
 {
     QString html;
     AppendHead(html, title);
     html += QLatin1String("<table>\n");
     AppendTableHead(html, table.Headers);
-    AppendTableBody(html, table.Rows);
+    AppendTableBody(html, table.Rows, progress);
     html += QLatin1String("</table>\n</body>\n</html>\n");
     return html.toUtf8();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "export/ExportTable.h"
+#include "store/Progress.h"
 
 #include <QByteArray>
 #include <QString>
@@ -9,5 +10,7 @@
 // every cell as the grid displays it, numbers aligned right.
 class THtmlWriter {
 public:
-    static QByteArray Encode(const TExportTable& table, const QString& title);
+    // The progress is told every row written (TProgress::Step); ECancelled leaves it.
+    static QByteArray Encode(const TExportTable& table, const QString& title,
+                             TProgress& progress = NoProgress());
 };

@@ -24,11 +24,13 @@ void AppendLine(QString& text, const QStringList& cells)
 
 } // namespace
 
-QByteArray TTextWriter::Encode(const TExportTable& table)
+QByteArray TTextWriter::Encode(const TExportTable& table, TProgress& progress)
 {
     QString text;
     AppendLine(text, table.Headers);
-    for (const auto& row : table.Rows) {
+    for (qsizetype r = 0; r < table.Rows.size(); ++r) {
+        progress.Step(r);
+        const auto& row = table.Rows.at(r);
         QStringList cells;
         cells.reserve(row.size());
         for (const TExportCell& cell : row)

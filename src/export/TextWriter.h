@@ -1,6 +1,7 @@
 #pragma once
 
 #include "export/ExportTable.h"
+#include "store/Progress.h"
 
 #include <QByteArray>
 
@@ -9,5 +10,6 @@
 // this platform). A tab or line break inside a cell would break the layout, so it becomes a space.
 class TTextWriter {
 public:
-    static QByteArray Encode(const TExportTable& table);
+    // The progress is told every row written (TProgress::Step); ECancelled leaves it.
+    static QByteArray Encode(const TExportTable& table, TProgress& progress = NoProgress());
 };

@@ -293,7 +293,7 @@ void CheckFitsOnOneSheet(const TExportTable& table, int columnCount)
 
 } // namespace
 
-QByteArray TXlsWriter::EncodeWorkbookStream(const TExportTable& table)
+QByteArray TXlsWriter::EncodeWorkbookStream(const TExportTable& table, TProgress& progress)
 {
     const int columnCount = ColumnCount(table);
     CheckFitsOnOneSheet(table, columnCount);
@@ -305,8 +305,10 @@ QByteArray TXlsWriter::EncodeWorkbookStream(const TExportTable& table)
     WriteDimensions(sheet, columnCount > 0 ? int(table.Rows.size()) + 1 : 0, columnCount);
     TSheetCellWriter cells(sheet, strings);
     cells.AddHeaders(table.Headers);
-    for (qsizetype r = 0; r < table.Rows.size(); ++r)
+    for (qsizetype r = 0; r < table.Rows.size(); ++r) {
+        progress.Step(r);
         cells.AddRow(quint16(r + 1), table.Rows.at(r));
+    }
     WriteWindow2(sheet);
     WriteEof(sheet);
 
@@ -319,7 +321,7 @@ QByteArray TXlsWriter::EncodeWorkbookStream(const TExportTable& table)
     return workbook.Bytes();
 }
 
-QByteArray TXlsWriter::Encode(const TExportTable& table)
+QByteArray TXlsWriter::Encode(const TExportTable& table, TProgress& progress)
 {
-    return TCompoundFileWriter::Build(QStringLiteral("Workbook"), EncodeWorkbookStream(table));
+    return TCompoundFileWriter::Build(QStringLiteral("Workbook"), EncodeWorkbookStream(table, progress));
 }

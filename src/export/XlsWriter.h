@@ -1,6 +1,7 @@
 #pragma once
 
 #include "export/ExportTable.h"
+#include "store/Progress.h"
 
 #include <QByteArray>
 
@@ -18,7 +19,8 @@ public:
     static constexpr int MaxColumns = 256;
     static constexpr int MaxTextLength = 32767;
 
-    static QByteArray Encode(const TExportTable& table);
+    // The progress is told every row written (TProgress::Step); ECancelled leaves it.
+    static QByteArray Encode(const TExportTable& table, TProgress& progress = NoProgress());
     // The "Workbook" stream alone, as it goes into the compound document.
-    static QByteArray EncodeWorkbookStream(const TExportTable& table);
+    static QByteArray EncodeWorkbookStream(const TExportTable& table, TProgress& progress = NoProgress());
 };

@@ -199,7 +199,8 @@ int TDemoHotel::StatusFor(const QDate& checkIn, int nights, const QDate& today)
 }
 
 int TDemoHotel::FillBookings(const QList<TRoom>& rooms, const QDate& from, const QDate& to,
-                             const QDate& today, double occupancy, int maxNights, int maxRooms)
+                             const QDate& today, double occupancy, int maxNights, int maxRooms,
+                             TProgress& progress)
 {
     if (rooms.isEmpty())
         return 0;
@@ -228,6 +229,7 @@ int TDemoHotel::FillBookings(const QList<TRoom>& rooms, const QDate& from, const
             booked << rooms[order[static_cast<size_t>(i)]];
             checkIn = std::max(checkIn, freeFrom[static_cast<size_t>(order[static_cast<size_t>(i)])]);
         }
+        progress.Advance(from.daysTo(checkIn));
         const int nights = Random(1, maxNights);
         const QDate bookDay = checkIn.addDays(-Random(0, 45));
         AddReservation(booked, bookDay, checkIn, nights, StatusFor(checkIn, nights, today));
@@ -240,8 +242,13 @@ int TDemoHotel::FillBookings(const QList<TRoom>& rooms, const QDate& from, const
     return made;
 }
 
-void CreateDemoHotel(const QDate& today)
+void CreateDemoHotel(const QDate& today, TProgress& progress)
 {
+    const QDate from = today.addDays(-21);
+    const QDate to = today.addDays(21);
+    TProgressStage stage(
+        progress, ProgressText(QStringLiteral("DemoHotel"), QStringLiteral("Making the demonstration hotel")),
+        from.daysTo(to) + 1, false);
     TDemoHotel hotel;
     TTransaction transaction(*MainDataModule);
     const TRoomType single = hotel.AddRoomType(QStringLiteral("Single"), 65);
@@ -272,6 +279,6 @@ void CreateDemoHotel(const QDate& today)
     hotel.AddStaff(QStringLiteral("Tomás Ferreira"), QStringLiteral("TF"), 1);
     hotel.AddStaff(QStringLiteral("Night Desk"), QStringLiteral("ND"), 2);
 
-    hotel.FillBookings(rooms, today.addDays(-21), today.addDays(21), today, 0.35, 6, 2);
+    hotel.FillBookings(rooms, from, to, today, 0.35, 6, 2, progress);
     transaction.Commit();
 }

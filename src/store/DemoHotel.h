@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/LookupDSClasses.h"
+#include "store/Progress.h"
 #include "store/ReservationDSClasses.h"
 #include "store/RoomDSClasses.h"
 #include "store/RoomTypeDSClasses.h"
@@ -38,9 +39,9 @@ public:
     // gaps chosen so that about the given share of room-nights is taken. The status follows the
     // stay's place against today: past stays are checked out (a few no-shows), current ones
     // checked in, future ones pending or confirmed; a few of each are cancelled. Returns how
-    // many reservations were made.
+    // many reservations were made. The progress counts the days of [from, to] booked so far.
     int FillBookings(const QList<TRoom>& rooms, const QDate& from, const QDate& to, const QDate& today,
-                     double occupancy, int maxNights, int maxRooms);
+                     double occupancy, int maxNights, int maxRooms, TProgress& progress = NoProgress());
 
     // A status for a stay from checkIn for nights nights, seen on day today.
     int StatusFor(const QDate& checkIn, int nights, const QDate& today);
@@ -58,5 +59,6 @@ private:
 
 // The content of a demonstration database around the given day: four room types, 25 rooms (one
 // unavailable), three more staff (one without the maintenance role) and a few dozen reservations
-// in every state from three weeks before to three weeks after that day.
-void CreateDemoHotel(const QDate& today);
+// in every state from three weeks before to three weeks after that day. The progress counts the
+// days booked.
+void CreateDemoHotel(const QDate& today, TProgress& progress = NoProgress());

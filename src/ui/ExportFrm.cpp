@@ -2,6 +2,7 @@
 
 #include "core/AppErrors.h"
 #include "export/GridExport.h"
+#include "ui/ProgressDialog.h"
 #include "ui/UiUtils.h"
 #include "ui/widgets/GridView.h"
 
@@ -17,12 +18,33 @@ namespace {
 struct TExportFormat {
     const char* Filter;
     const char* Extension;
-    void (*Write)(const TExportTable& table, const QString& fileName);
+    void (*Write)(const TExportTable& table, const QString& fileName, TProgress& progress);
 };
 
 const TExportFormat ExcelFormat{"Excel Files(*.xls)|*.xls", "xls", WriteExcelFile};
 const TExportFormat HtmlFormat{"HTML Files(*.html)|*.html", "html", WriteHtmlFile};
 const TExportFormat TextFormat{"TXT Files(*.txt)|*.txt", "txt", WriteTextFile};
+
+// A long list is read from the grid and then written: each row counts once in each half. When
+// the user stops it, no file is written and an existing one stays as it was.
+// The rows written, or -1 when the user stopped the export (nothing is left behind then).
+qsizetype WriteGridWithProgress(TGridView* grid, QWidget* owner, const TExportFormat& format,
+                                const QString& fileName)
+{
+    TProgressDialog progress(owner);
+    try {
+        const qint64 records = grid->RecordCount();
+        TProgressStage stage(progress,
+                             ProgressText(QStringLiteral("Export"), QStringLiteral("Exporting the list...")),
+                             2 * records, true);
+        const TExportTable table = grid->ExportTable(progress);
+        TProgressSlice writing(progress, records);
+        format.Write(table, fileName, writing);
+        return table.Rows.size();
+    } catch (const ECancelled&) {
+        return -1;
+    }
+}
 
 void ExportGrid(TGridView* grid, QWidget* owner, const TExportFormat& format)
 {
@@ -32,13 +54,14 @@ void ExportGrid(TGridView* grid, QWidget* owner, const TExportFormat& format)
     const TFileAnswer answer = AskSaveFileName(request);
     if (answer.FileName.isEmpty())
         return;
-    const TExportTable table = grid->ExportTable();
     const QString fileName = ForceExtension(answer.FileName, QString::fromLatin1(format.Extension));
-    format.Write(table, fileName);
+    const qsizetype rows = WriteGridWithProgress(grid, request.Owner, format, fileName);
+    if (rows < 0)
+        return;
     // The desk is told where the file went: the dialog may have opened in a folder it did not see.
     ShowInfo(request.Owner, GetCaptionText(QStringLiteral("ExportForm"), QStringLiteral("Exported"),
                                            QStringLiteral("%1 row(s) exported to %2"))
-                                .arg(table.Rows.size())
+                                .arg(rows)
                                 .arg(QDir::toNativeSeparators(fileName)));
 }
 

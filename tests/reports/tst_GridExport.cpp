@@ -43,6 +43,23 @@ TExportCell Empty()
 // ---------------------------------------------------------------------------------------------
 // Tables used by several tests.
 
+// Answers "stop" once the given step is reached and notes every step it was told.
+class TStopAt final : public TProgress {
+public:
+    explicit TStopAt(qint64 step) : FStep(step) {}
+    void Start(const QString&, qint64, bool) override {}
+    bool Advance(qint64 done) override
+    {
+        Seen << done;
+        return done < FStep;
+    }
+    void Finish() override {}
+    QList<qint64> Seen;
+
+private:
+    qint64 FStep;
+};
+
 TExportTable SingleCellTable()
 {
     return {{QStringLiteral("Name")}, {}};
@@ -645,7 +662,7 @@ OSTRAKON_TEST(TForceExtensionTest);
 class TExportFileTest : public QObject {
     Q_OBJECT
 
-    using TWriter = void (*)(const TExportTable&, const QString&);
+    using TWriter = void (*)(const TExportTable&, const QString&, TProgress&);
 
 private slots:
     void existingFileIsReplaced_data() { AddFormats(); }
@@ -657,10 +674,27 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("list." + format);
         QVERIFY(WriteFile(path, QByteArray(100000, 'z')));
-        Writer(format)(SingleCellTable(), path);
+        Writer(format)(SingleCellTable(), path, NoProgress());
         const QByteArray content = ReadFile(path);
         QVERIFY(!content.contains("zzzz"));
         QVERIFY(content.contains("Name")); // an 8-bit text is stored as such in the workbook too
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"list." + format});
+    }
+
+    void stoppedWriteLeavesTheFileAsItWas_data() { AddFormats(); }
+
+    // The user stops the export at the second row: the file that was there is untouched and no
+    // temporary file stays behind; every row was reported up to the stop.
+    void stoppedWriteLeavesTheFileAsItWas()
+    {
+        QFETCH(QString, format);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("list." + format);
+        QVERIFY(WriteFile(path, "the earlier export"));
+        TStopAt progress(1);
+        QVERIFY_THROWS_EXCEPTION(ECancelled, Writer(format)(MixedTable(), path, progress));
+        QCOMPARE(progress.Seen, (QList<qint64>{0, 1}));
+        QCOMPARE(ReadFile(path), QByteArray("the earlier export"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"list." + format});
     }
 
@@ -672,7 +706,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("missing folder/list." + format);
         try {
-            Writer(format)(SingleCellTable(), path);
+            Writer(format)(SingleCellTable(), path, NoProgress());
             QFAIL("no error");
         } catch (const EAppError& error) {
             QVERIFY2(error.Message().contains(path), qPrintable(error.Message()));

@@ -16,10 +16,28 @@
 #include <QTest>
 #include <QThread>
 #include <QUuid>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
 namespace {
+
+// Answers "stop" at the given report (counted from 1; never when -1) and notes every step told.
+class TStopAt final : public TProgress {
+public:
+    explicit TStopAt(int report) : FReport(report) {}
+    void Start(const QString&, qint64, bool) override {}
+    bool Advance(qint64 done) override
+    {
+        Seen << done;
+        return Seen.size() != FReport;
+    }
+    void Finish() override {}
+    QList<qint64> Seen;
+
+private:
+    int FReport;
+};
 
 // Rows the writer adds in one transaction, all with the same Code; it also removes a whole
 // earlier batch in the same transaction, so a consistent copy holds only complete batches.
@@ -152,6 +170,43 @@ private slots:
             QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
         QCOMPARE(QFile::permissions(backup) & others, QFile::Permissions());
         QCOMPARE(QDir(target.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"copy.bak"});
+    }
+
+    // The progress hears of the pages copied in order up to the end; stopped at any point before
+    // the copy is in place, the backup leaves no file at all.
+    void aStoppedBackupLeavesNoFileBehind_data()
+    {
+        QTest::addColumn<int>("stopAtReport"); // the report answered "stop", counted from 1
+        QTest::newRow("while copying") << 1;
+        QTest::newRow("before the check") << 2;
+        QTest::newRow("before the rename") << 3;
+    }
+
+    void aStoppedBackupLeavesNoFileBehind()
+    {
+        QFETCH(int, stopAtReport);
+        TTestDatabase db;
+        // Enough pages for more than one slice of the copy.
+        for (int i = 0; i < 120; ++i)
+            db.Exec("INSERT INTO SysCaption(LangIndex, SectionName, CaptionName, Value) VALUES(9, ?, ?, ?)",
+                    {QString::number(i), QStringLiteral("filler"), QString(30000, QLatin1Char('x'))});
+        QTemporaryDir target;
+        const QString backup = target.filePath(QStringLiteral("copy.bak"));
+        TStopAt all(-1);
+        QCOMPARE(TDatabaseBackup::BackupTo(target.filePath(QStringLiteral("whole.bak")), all),
+                 TBackupOutcome::Done);
+        QVERIFY2(all.Seen.size() >= 4, qPrintable(QString::number(all.Seen.size())));
+        QVERIFY(std::is_sorted(all.Seen.begin(), all.Seen.end()));
+        QCOMPARE(all.Seen.last(), qint64(1000));
+        QVERIFY(QFile::remove(target.filePath(QStringLiteral("whole.bak"))));
+
+        // The copy reports a slice at a time, then the check, then the rename: stop at the first
+        // report of each of those.
+        const int reports = stopAtReport == 1 ? 1 : int(all.Seen.size()) - (3 - stopAtReport);
+        TStopAt stopping(reports);
+        QCOMPARE(TDatabaseBackup::BackupTo(backup, stopping), TBackupOutcome::Cancelled);
+        QCOMPARE(stopping.Seen.size(), reports);
+        QCOMPARE(QDir(target.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     void aFailedBackupLeavesNoFileBehind_data()

@@ -19,10 +19,11 @@
 #include "core/ConfigManagerClasses.h"
 #include "core/InstallFolderUtils.h"
 #include "core/MainDM.h"
+#include "core/SqlDialect.h"
 #include "store/DataSession.h"
 #include "store/DatabaseSetup.h"
 #include "store/DemoHotel.h"
-#include "core/SqlDialect.h"
+#include "store/Progress.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -30,6 +31,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
+
+#include <unistd.h>
 
 namespace {
 
@@ -98,12 +101,47 @@ bool EnsureFolder(const QString& folder)
                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
+// A line on the terminal, rewritten in place, for work that runs longer than half a second:
+// the stage's text and how far it got. Nothing when the error stream is not a terminal (a
+// program that runs the tool reads its messages from there).
+class TTerminalProgress final : public TProgress {
+public:
+    void Start(const QString& text, qint64 total, bool) override
+    {
+        FText = text;
+        FTotal = total;
+        FPace.Restart();
+    }
+    bool Advance(qint64 done) override
+    {
+        if (FTerminal && FPace.Due()) {
+            const QString state =
+                FTotal > 0 ? QStringLiteral("%1%").arg(qBound(qint64(0), done * 100 / FTotal, qint64(100)))
+                           : QStringLiteral("...");
+            Err() << "\r" << FText << ": " << state << Qt::flush;
+        }
+        return true;
+    }
+    void Finish() override
+    {
+        if (FTerminal && FPace.Shown())
+            Err() << "\r" << FText << ": done\n" << Qt::flush;
+    }
+
+private:
+    const bool FTerminal = isatty(STDERR_FILENO) != 0;
+    TProgressPace FPace;
+    QString FText;
+    qint64 FTotal = 0;
+};
+
 // Fills the new database through the program's own data manager, so the demo rows follow the
 // program's rules.
 void AddDemoHotel(TDataSession& session)
 {
     session.StartFrameManager();
-    CreateDemoHotel(QDate::currentDate());
+    TTerminalProgress progress;
+    CreateDemoHotel(QDate::currentDate(), progress);
 }
 
 int SetUpServerDatabase(TDataSession& session, const TConnectionSettings& settings, const TOptions& options)

@@ -1025,13 +1025,16 @@ void TGridView::EndUpdate()
 
 // --- export -------------------------------------------------------------------------------
 
-TExportTable TGridView::ExportTable() const
+TExportTable TGridView::ExportTable(TProgress& progress) const
 {
     TExportTable table;
     const QVector<int> columns = VisibleColumns();
     for (int column : columns)
         table.Headers << FColumns[column]->Caption();
-    for (int record : FRows->RecordsInDisplayOrder()) {
+    const auto records = FRows->RecordsInDisplayOrder();
+    table.Rows.reserve(records.size());
+    for (int record : records) {
+        progress.Step(table.Rows.size());
         QVector<TExportCell> cells;
         cells.reserve(columns.size());
         for (int column : columns)

@@ -2,6 +2,7 @@
 
 #include "core/ConfigManagerClasses.h"
 #include "export/ExportTable.h"
+#include "store/Progress.h"
 #include "ui/widgets/GridColumn.h"
 #include "ui/widgets/GridItemDelegate.h"
 #include "ui/widgets/GridRowsModel.h"
@@ -190,8 +191,9 @@ public:
 
     // --- export ---
     // The grid as shown: visible columns in displayed order, every record in displayed order with
-    // every group expanded, each cell with its value and its text.
-    TExportTable ExportTable() const;
+    // every group expanded, each cell with its value and its text. The progress is told every
+    // record (TProgress::Step); ECancelled leaves it.
+    TExportTable ExportTable(TProgress& progress = NoProgress()) const;
 
     // --- parts ---
     TGridTable* Table() const { return FTable; }
