@@ -643,6 +643,17 @@ void BenchLongWork()
                          .arg(outcome == TBackupOutcome::Done ? "done" : "FAILED")
                          .arg(QFileInfo(dir.filePath(QStringLiteral("hotel.bak"))).size() / 1e6, 0, 'f', 1));
 
+        // The upgrade at start of a database one version older: its backup beside the file, then the
+        // steps.
+        MainDataModule->ExecSchemaSQL(QStringLiteral("DROP TABLE SchemaVersion"));
+        delete FrameManager;
+        FrameManager = nullptr;
+        TFrameManager::SetUpgradeProgress(&probe);
+        clock.restart();
+        FrameManager = new TFrameManager();
+        LongWorkLine(QStringLiteral("schema upgrade at start, its backup included"), clock.elapsed(), probe);
+        TFrameManager::SetUpgradeProgress(nullptr);
+
         TReservationSectionForm section;
         section.resize(1200, 800);
         section.show();

@@ -11,6 +11,7 @@
 #include "store/FrameManagerClasses.h"
 #include "store/SysUserDSClasses.h"
 #include "ui/ErrorReport.h"
+#include "ui/ProgressDialog.h"
 #include "ui/UiUtils.h"
 
 #include <cstdio>
@@ -37,7 +38,13 @@ bool StartDataManager()
         !TDatabaseStart::OfferNewDatabase(
             TDatabaseStart::FindInitDbProgram(QCoreApplication::applicationDirPath())))
         return false;
-    return TDatabaseStart::StartDataManager();
+    // The upgrade of an older database shows its progress: its backup takes a while on a large
+    // database.
+    TProgressDialog upgradeProgress(nullptr);
+    TFrameManager::SetUpgradeProgress(&upgradeProgress);
+    const bool started = TDatabaseStart::StartDataManager();
+    TFrameManager::SetUpgradeProgress(nullptr);
+    return started;
 }
 
 // The login dialog decides only through the data manager's current user; an error escaping its

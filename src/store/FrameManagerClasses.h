@@ -15,6 +15,7 @@
 
 class TDataSet;
 class TCardDataCipher;
+class TProgress;
 class THashTable;
 class TSysUser;
 class TSysUserList;
@@ -174,6 +175,9 @@ public:
     static void SetServerSchemaUpgradeAllowed(bool allowed);
     // The changes of the database as this desk learns them (its own saves and other desks').
     TChangeFeed& Changes() const { return *FChanges; }
+    // Where the upgrade at start shows its progress (the backup first, then the steps); none
+    // when null. The backup may be stopped there, which leaves the database as it was.
+    static void SetUpgradeProgress(TProgress* progress);
 
     // Rates: a card per room type (RoomRate), and the prices each room of a reservation was
     // booked at (ReservationRoomPrice, by room ID, rewritten whole with every save).

@@ -6,6 +6,7 @@
 #include "core/SqlDialect.h"
 #include "store/DatabaseBackup.h"
 #include "store/FrameManagerSql.h"
+#include "store/Progress.h"
 #include "store/SchemaSteps.h"
 
 #include <QDateTime>
@@ -16,12 +17,23 @@ using namespace FrameManagerSql;
 namespace {
 
 bool ServerUpgradeAllowed = false;
+TProgress* UpgradeProgress = nullptr;
+
+TProgress& UpgradeProgressOrNone()
+{
+    return UpgradeProgress ? *UpgradeProgress : NoProgress();
+}
 
 } // namespace
 
 void TFrameManager::SetServerSchemaUpgradeAllowed(bool allowed)
 {
     ServerUpgradeAllowed = allowed;
+}
+
+void TFrameManager::SetUpgradeProgress(TProgress* progress)
+{
+    UpgradeProgress = progress;
 }
 
 int TFrameManager::StoredSchemaVersion()
@@ -62,6 +74,9 @@ void TFrameManager::UpgradeSchema()
     if (!MainDataModule->IsServerDatabase())
         BackUpBeforeUpgrade(stored);
 
+    TProgressStage stage(
+        UpgradeProgressOrNone(),
+        ProgressText(QStringLiteral("SchemaUpgrade"), QStringLiteral("Upgrading the database...")), 0, false);
     TTransaction transaction(*MainDataModule);
     // Another desk may have upgraded while this one waited for the write lock.
     const int start = StoredSchemaVersion();
@@ -85,8 +100,14 @@ void TFrameManager::BackUpBeforeUpgrade(int fromVersion)
                            QStringLiteral("-v%1-%2.bak")
                                .arg(fromVersion)
                                .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")));
-    if (TDatabaseBackup::BackupTo(target) == TBackupOutcome::Done)
+    const TBackupOutcome outcome = TDatabaseBackup::BackupTo(target, UpgradeProgressOrNone());
+    if (outcome == TBackupOutcome::Done)
         return;
+    if (outcome == TBackupOutcome::Cancelled)
+        throw EAppError(
+            Message(QStringLiteral("SchemaUpgradeStopped"),
+                    QStringLiteral("The database must be upgraded for this version of the program; "
+                                   "the upgrade was stopped during its backup. Nothing was changed.")));
     throw EAppError(Message(QStringLiteral("SchemaBackupFailed"),
                             QStringLiteral("The database must be upgraded for this version of the program, "
                                            "but its backup %1 could not be written first. Make room or "
