@@ -352,7 +352,12 @@ TConnectionSettings TMainDataModule::ReadConnectionSettings(const TConfigManager
 
 bool TMainDataModule::IsServerDatabase() const
 {
-    return TSqlDialect::EngineOfDriver(FSettings.Driver) == TSqlEngine::PostgreSQL;
+    // Also asked before the first connection (a first start looks for its database file): the
+    // settings then come from Config.ini as the connection will read them.
+    const QString driver = FSettings.Driver.isEmpty() && ConfigManager
+                               ? ReadConnectionSettings(*ConfigManager).Driver
+                               : FSettings.Driver;
+    return TSqlDialect::EngineOfDriver(driver) == TSqlEngine::PostgreSQL;
 }
 
 QString TMainDataModule::ConnectedDatabasePath() const
