@@ -30,6 +30,7 @@
 #include "roomsearch/RoomSearchSectionFrm.h"
 #include "store/DataSession.h"
 #include "store/DatabaseBackup.h"
+#include "store/DatabaseRestore.h"
 #include "store/DatabaseSetup.h"
 #include "store/DemoHotel.h"
 #include "store/FrameManagerClasses.h"
@@ -642,6 +643,19 @@ void BenchLongWork()
                      QStringLiteral(" (%1, %2 MB)")
                          .arg(outcome == TBackupOutcome::Done ? "done" : "FAILED")
                          .arg(QFileInfo(dir.filePath(QStringLiteral("hotel.bak"))).size() / 1e6, 0, 'f', 1));
+
+        // Reading the backup back as a restore does, up to the moment it would be put in place.
+        {
+            QTemporaryDir dataFolder;
+            clock.restart();
+            TDatabaseRestore restore(dir.filePath(QStringLiteral("hotel.bak")),
+                                     dataFolder.path() + QLatin1Char('/'));
+            const TDatabaseFileState state = restore.Prepare(probe);
+            LongWorkLine(QStringLiteral("restore of that backup, read and built"), clock.elapsed(), probe,
+                         QStringLiteral(" (%1, %2 reservations)")
+                             .arg(state == TDatabaseFileState::Usable ? "done" : "FAILED")
+                             .arg(restore.RowCount(QStringLiteral("Reservation"))));
+        }
 
         // The upgrade at start of a database one version older: its backup beside the file, then the
         // steps.

@@ -130,7 +130,10 @@ bool TBackupRestore::RestoreDatabase()
         return false;
     const QString folder = ConfigManager->DataFolder();
     TDatabaseRestore restore(backupFile, folder);
-    if (!AcceptBackup(restore.Prepare()))
+    TProgressDialog progress(FOwner);
+    const TDatabaseFileState state = restore.Prepare(progress);
+    progress.Finish();
+    if (!AcceptBackup(state))
         return false;
     const QDateTime moment = Now();
     const QString current = MainDataModule->ConnectedDatabasePath();
@@ -144,8 +147,8 @@ bool TBackupRestore::RestoreDatabase()
         return false;
     // Recorded in the database being replaced, which is kept as replacedName: the restored one
     // holds the backup's own trail.
-    FrameManager->Audit(QLatin1String(AuditAction::Restore), QStringLiteral("Database"), QString(), backupFile,
-                        QStringLiteral("DBName"), QFileInfo(current).fileName(), restoredName);
+    FrameManager->Audit(QLatin1String(AuditAction::Restore), QStringLiteral("Database"), QString(),
+                        backupFile, QStringLiteral("DBName"), QFileInfo(current).fileName(), restoredName);
     // From here on no statement reaches the database being replaced, whatever happens.
     MainDataModule->CloseForReplacement(GetCaptionText(
         CaptionSection, QStringLiteral("RestoreDBReplaced"),
@@ -201,6 +204,9 @@ bool TBackupRestore::AcceptBackup(TDatabaseFileState state)
     case TDatabaseFileState::Newer:
         Tell(QStringLiteral("RestoreDBNewer"),
              QStringLiteral("Failed to restore: the backup was made by a newer version of the program."));
+        break;
+    case TDatabaseFileState::Stopped:
+        // The user stopped it and nothing of the restore was left: nothing to tell.
         break;
     case TDatabaseFileState::TooSlow:
         Tell(QStringLiteral("RestoreDBTooSlow"),

@@ -88,7 +88,7 @@ bool PassesIntegrityCheck(QSqlDatabase& db)
 
 // Opens the file read-only (never created) on a connection of its own, runs the examination and
 // closes the connection again.
-TDatabaseFileState Examine(const QString& path, int timeLimitMs,
+TDatabaseFileState Examine(const QString& path, int timeLimitMs, TProgress* progress, qint64 step,
                            const std::function<TDatabaseFileState(QSqlDatabase&)>& examine)
 {
     const QFileInfo info(path);
@@ -105,10 +105,14 @@ TDatabaseFileState Examine(const QString& path, int timeLimitMs,
         if (db.open()) {
             {
                 TSqliteDeadline deadline(db, timeLimitMs);
+                if (progress)
+                    deadline.ReportTo(*progress, step);
                 state = FirstLook(db);
                 if (state == TDatabaseFileState::Usable)
                     state = examine(db);
-                if (deadline.Expired())
+                if (deadline.Stopped())
+                    state = TDatabaseFileState::Stopped;
+                else if (deadline.Expired())
                     state = TDatabaseFileState::TooSlow;
             }
             db.close();
@@ -120,9 +124,9 @@ TDatabaseFileState Examine(const QString& path, int timeLimitMs,
 
 } // namespace
 
-TDatabaseFileState CheckDatabaseFile(const QString& path, int timeLimitMs)
+TDatabaseFileState CheckDatabaseFile(const QString& path, int timeLimitMs, TProgress* progress, qint64 step)
 {
-    return Examine(path, timeLimitMs, [](QSqlDatabase& db) {
+    return Examine(path, timeLimitMs, progress, step, [](QSqlDatabase& db) {
         if (!PassesIntegrityCheck(db))
             return TDatabaseFileState::Damaged;
         const QStringList tables = SchemaTables();
@@ -134,7 +138,7 @@ TDatabaseFileState CheckDatabaseFile(const QString& path, int timeLimitMs)
 
 bool IsIntactDatabaseFile(const QString& path)
 {
-    return Examine(path, DefaultFileReadLimitMs, [](QSqlDatabase& db) {
+    return Examine(path, DefaultFileReadLimitMs, nullptr, 0, [](QSqlDatabase& db) {
                return PassesIntegrityCheck(db) ? TDatabaseFileState::Usable : TDatabaseFileState::Damaged;
            }) == TDatabaseFileState::Usable;
 }
@@ -167,6 +171,8 @@ QString DatabaseFileStateText(TDatabaseFileState state, const QString& path)
         return QStringLiteral("Reading the database file %1 took too long.").arg(path);
     case TDatabaseFileState::Newer:
         return QStringLiteral("The database file %1 was made by a newer version of the program.").arg(path);
+    case TDatabaseFileState::Stopped:
+        return QStringLiteral("Reading the database file %1 was stopped.").arg(path);
     }
     return QString();
 }

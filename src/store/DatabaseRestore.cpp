@@ -113,6 +113,13 @@ int BackupSchemaVersion(QSqlQuery& query)
     return query.next() && !query.value(0).isNull() ? query.value(0).toInt() : FirstSchemaVersion;
 }
 
+// The restore's progress in thousandths: the copy of the backup's bytes, its examination, the
+// rows copied table by table, and the check of the database built.
+const qint64 CopyEnds = 300;
+const qint64 ExaminationEnds = 500;
+const qint64 TablesEnd = 900;
+const qint64 PerMille = 1000;
+
 } // namespace
 
 TDatabaseRestore::TDatabaseRestore(const QString& backupFile, const QString& dataFolder, int timeLimitMs)
@@ -133,24 +140,32 @@ QDateTime TDatabaseRestore::BackupTime() const
     return QFileInfo(FBackupFile).lastModified();
 }
 
-TDatabaseFileState TDatabaseRestore::Prepare()
+TDatabaseFileState TDatabaseRestore::Prepare(TProgress& progress)
 {
     QFile source(FBackupFile);
     if (!QFileInfo(FBackupFile).isFile() || !source.open(QIODevice::ReadOnly))
         return TDatabaseFileState::CannotRead;
     source.close();
-    if (!CopyBackupBytes())
-        return FDeadline.hasExpired() ? TDatabaseFileState::TooSlow : TDatabaseFileState::Usable;
+    // Until the restored database is put in place, stopping leaves everything as it was.
+    TProgressStage stage(progress,
+                         ProgressText(QStringLiteral("RestoreRead"), QStringLiteral("Reading the backup...")),
+                         PerMille, true);
+    FStopped = false;
+    if (!CopyBackupBytes(progress)) {
+        return FStopped                 ? TDatabaseFileState::Stopped
+               : FDeadline.hasExpired() ? TDatabaseFileState::TooSlow
+                                        : TDatabaseFileState::Usable;
+    }
     const int remaining = static_cast<int>(qMax<qint64>(1, FDeadline.remainingTime()));
-    const TDatabaseFileState state = CheckDatabaseFile(FExaminedCopy, remaining);
+    const TDatabaseFileState state = CheckDatabaseFile(FExaminedCopy, remaining, &progress, CopyEnds);
     if (state != TDatabaseFileState::Usable)
         return state;
-    return BuildRestoredDatabase();
+    return BuildRestoredDatabase(progress);
 }
 
 // The backup is read once, into a file only the restore uses, so that what is examined is what
 // is copied, whatever happens to the chosen file meanwhile.
-bool TDatabaseRestore::CopyBackupBytes()
+bool TDatabaseRestore::CopyBackupBytes(TProgress& progress)
 {
     FExaminedCopy = NewPrivateFile(FDataFolder, QStringLiteral(".restore-XXXXXX.part"));
     if (FExaminedCopy.isEmpty())
@@ -159,9 +174,14 @@ bool TDatabaseRestore::CopyBackupBytes()
     QFile copy(FExaminedCopy);
     if (!source.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
+    const qint64 size = qMax<qint64>(1, source.size());
     while (!source.atEnd()) {
         if (FDeadline.hasExpired())
             return false;
+        if (!progress.Advance(source.pos() * CopyEnds / size)) {
+            FStopped = true;
+            return false;
+        }
         const QByteArray chunk = source.read(1 << 20);
         if (chunk.isEmpty() && source.error() != QFileDevice::NoError)
             return false;
@@ -171,7 +191,7 @@ bool TDatabaseRestore::CopyBackupBytes()
     return copy.flush();
 }
 
-TDatabaseFileState TDatabaseRestore::BuildRestoredDatabase()
+TDatabaseFileState TDatabaseRestore::BuildRestoredDatabase(TProgress& progress)
 {
     const QString target = NewPrivateFile(FDataFolder, QStringLiteral(".restore-XXXXXX.db.part"));
     if (target.isEmpty())
@@ -188,6 +208,7 @@ TDatabaseFileState TDatabaseRestore::BuildRestoredDatabase()
         db.setDatabaseName(FileUri(target, "rw"));
         if (db.open()) {
             TSqliteDeadline deadline(db, static_cast<int>(qMax<qint64>(1, FDeadline.remainingTime())));
+            deadline.ReportTo(progress, ExaminationEnds);
             try {
                 QSqlQuery query(db);
                 Run(query, QStringLiteral("ATTACH DATABASE ? AS backup"), {FileUri(FExaminedCopy, "ro")});
@@ -202,8 +223,12 @@ TDatabaseFileState TDatabaseRestore::BuildRestoredDatabase()
                 ApplySchemaSteps(
                     FirstSchemaVersion, TSqlEngine::SQLite,
                     [&query](const QString& sql, const QVariantList& values) { Run(query, sql, values); });
-                for (const QString& table : DataTables())
-                    FRowCounts[table] = CopyTable(query, table);
+                const QStringList tables = DataTables();
+                for (int i = 0; i < tables.size(); ++i) {
+                    deadline.ReportTo(progress,
+                                      ExaminationEnds + (TablesEnd - ExaminationEnds) * i / tables.size());
+                    FRowCounts[tables[i]] = CopyTable(query, tables[i]);
+                }
                 if (!db.commit())
                     throw EDatabaseError(db.lastError().text());
                 Run(query, QStringLiteral("DETACH DATABASE backup"));
@@ -212,15 +237,18 @@ TDatabaseFileState TDatabaseRestore::BuildRestoredDatabase()
                 db.rollback();
             }
             tooSlow = deadline.Expired();
+            FStopped = deadline.Stopped();
         }
         db.close();
     }
     QSqlDatabase::removeDatabase(connectionName);
-    TDatabaseFileState state = tooSlow ? TDatabaseFileState::TooSlow
-                               : newer ? TDatabaseFileState::Newer
-                                       : TDatabaseFileState::Damaged;
-    if (built && !tooSlow)
-        state = CheckDatabaseFile(target, static_cast<int>(qMax<qint64>(1, FDeadline.remainingTime())));
+    TDatabaseFileState state = FStopped  ? TDatabaseFileState::Stopped
+                               : tooSlow ? TDatabaseFileState::TooSlow
+                               : newer   ? TDatabaseFileState::Newer
+                                         : TDatabaseFileState::Damaged;
+    if (built && !tooSlow && !FStopped)
+        state = CheckDatabaseFile(target, static_cast<int>(qMax<qint64>(1, FDeadline.remainingTime())),
+                                  &progress, TablesEnd);
     if (state != TDatabaseFileState::Usable) {
         QFile::remove(target);
         FRestoredCopy.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/DatabaseFileCheck.h"
+#include "store/Progress.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -28,8 +29,8 @@ public:
 
     // Examines the backup and builds the restored database in a private file of the data
     // folder. Usable when it is ready to be put in place; CannotRead also when the data folder
-    // cannot be written.
-    TDatabaseFileState Prepare();
+    // cannot be written; Stopped when the user stopped it, which leaves nothing behind.
+    TDatabaseFileState Prepare(TProgress& progress = NoProgress());
     // Whether the restored database was built: a usable backup may still fail to be written.
     bool Ready() const { return !FRestoredCopy.isEmpty(); }
 
@@ -46,8 +47,8 @@ public:
     void UndoInstall();
 
 private:
-    bool CopyBackupBytes();
-    TDatabaseFileState BuildRestoredDatabase();
+    bool CopyBackupBytes(TProgress& progress);
+    TDatabaseFileState BuildRestoredDatabase(TProgress& progress);
 
     QString FBackupFile;
     QString FDataFolder;
@@ -55,5 +56,6 @@ private:
     QString FExaminedCopy; // the backup's bytes, private to the restore
     QString FRestoredCopy; // the new database, until it is put in place
     QMap<QString, int> FRowCounts;
+    bool FStopped = false;
     QString FInstalledCurrent, FInstalledRestored, FInstalledReplaced;
 };

@@ -1,5 +1,7 @@
 #include "store/SqliteDeadline.h"
 
+#include "store/Progress.h"
+
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QVariant>
@@ -28,7 +30,18 @@ TSqliteDeadline::~TSqliteDeadline()
         sqlite3_progress_handler(FHandle, 0, nullptr, nullptr);
 }
 
+void TSqliteDeadline::ReportTo(TProgress& progress, qint64 step)
+{
+    FProgress = &progress;
+    FStep = step;
+}
+
 int TSqliteDeadline::Check(void* self)
 {
-    return static_cast<TSqliteDeadline*>(self)->Expired() ? 1 : 0;
+    auto* deadline = static_cast<TSqliteDeadline*>(self);
+    if (deadline->Expired())
+        return 1;
+    if (deadline->FProgress && !deadline->FProgress->Advance(deadline->FStep))
+        deadline->FStopped = true;
+    return deadline->FStopped ? 1 : 0;
 }

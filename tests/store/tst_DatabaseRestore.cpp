@@ -58,6 +58,30 @@ QStringList FilesIn(const QString& folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
+// A progress whose user presses Cancel once the work has reached a given step; records the steps.
+class TStopAt final : public TProgress {
+public:
+    explicit TStopAt(qint64 step) : FStep(step) {}
+    void Start(const QString&, qint64 total, bool cancellable) override
+    {
+        Total = total;
+        Cancellable = cancellable;
+    }
+    bool Advance(qint64 done) override
+    {
+        Furthest = qMax(Furthest, done);
+        return done < FStep;
+    }
+    void Finish() override { ++Finished; }
+    qint64 Total = 0;
+    qint64 Furthest = -1;
+    bool Cancellable = false;
+    int Finished = 0;
+
+private:
+    qint64 FStep;
+};
+
 } // namespace
 
 class TDatabaseRestoreTest : public QObject {
@@ -174,6 +198,45 @@ private slots:
             QCOMPARE(int(restore.Prepare()), state);
             QVERIFY(!restore.Ready());
         }
+        QCOMPARE(FilesIn(db.DataFolder()), before);
+    }
+
+    // Cancel at any point of reading the backup (its bytes, its examination, the rows of its tables,
+    // the check of what was built) stops the restore and leaves the data folder as it was.
+    void aStoppedRestoreLeavesNoFile_data()
+    {
+        QTest::addColumn<qint64>("stopAt");
+        QTest::addColumn<int>("state");
+        QTest::newRow("copying the bytes") << qint64(0) << int(TDatabaseFileState::Stopped);
+        QTest::newRow("examining the backup") << qint64(300) << int(TDatabaseFileState::Stopped);
+        QTest::newRow("copying the rows") << qint64(600) << int(TDatabaseFileState::Stopped);
+        QTest::newRow("checking what was built") << qint64(900) << int(TDatabaseFileState::Stopped);
+        QTest::newRow("never") << qint64(1001) << int(TDatabaseFileState::Usable);
+    }
+
+    void aStoppedRestoreLeavesNoFile()
+    {
+        QFETCH(qint64, stopAt);
+        QFETCH(int, state);
+        TTestDatabase db;
+        const QList<TRoom> rooms{SaveTestRoom(QStringLiteral("101"))};
+        for (int month = 1; month <= 12; ++month)
+            SaveTestBooking(rooms, QDate(2031, month, 1), QDate(2031, month, 20));
+        QTemporaryDir folder;
+        const QString backup = folder.filePath(QStringLiteral("b.bak"));
+        QVERIFY(QFile::copy(db.DatabasePath(), backup));
+        const QStringList before = FilesIn(db.DataFolder());
+        TStopAt progress(stopAt);
+        {
+            TDatabaseRestore restore(backup, db.DataFolder());
+            QCOMPARE(int(restore.Prepare(progress)), state);
+            QCOMPARE(restore.Ready(), state == int(TDatabaseFileState::Usable));
+        }
+        QVERIFY(progress.Cancellable);
+        QCOMPARE(progress.Total, qint64(1000));
+        QCOMPARE(progress.Finished, 1);
+        QVERIFY2(progress.Furthest >= qMin<qint64>(stopAt, 900),
+                 qPrintable(QString::number(progress.Furthest)));
         QCOMPARE(FilesIn(db.DataFolder()), before);
     }
 
