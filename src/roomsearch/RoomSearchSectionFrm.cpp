@@ -14,6 +14,7 @@
 #include "ui/UiColors.h"
 #include "ui/UiUtils.h"
 #include "ui/widgets/DateEdit.h"
+#include "ui/widgets/FlowLayout.h"
 #include "ui/widgets/GridTable.h"
 #include "ui/widgets/GridView.h"
 #include "ui/widgets/ImageButton.h"
@@ -155,35 +156,38 @@ void TRoomSearchSectionForm::BuildButtonPanel()
     ExportImage = CreateExportImage(this);
     ExportImage->setParent(ButtonPanel);
     connect(ExportImage, &TImageButton::clicked, this, &TRoomSearchSectionForm::ExportImageClick);
-    layout->addWidget(btnAdd);
+    layout->addWidget(btnAdd, 0, Qt::AlignTop);
     layout->addSpacing(16);
     BuildLegend(layout);
-    layout->addStretch(1);
-    layout->addWidget(ExportImage);
+    layout->addWidget(ExportImage, 0, Qt::AlignTop);
     DataLayout->addWidget(ButtonPanel);
 }
 
 void TRoomSearchSectionForm::BuildLegend(QBoxLayout* layout)
 {
+    // Each colour stays beside its word; the pairs run on in a second row in a narrow window.
     Legend = new QWidget(ButtonPanel);
     Legend->setObjectName(QStringLiteral("Legend"));
-    auto* items = new QHBoxLayout(Legend);
-    items->setContentsMargins(0, 0, 0, 0);
-    items->setSpacing(10);
+    auto* items = new TFlowLayout(Legend);
     const auto addItem = [&](const QString& name, const QColor& colour) {
-        auto* swatch = new QLabel(Legend);
+        auto* item = new QWidget(Legend);
+        auto* pair = new QHBoxLayout(item);
+        pair->setContentsMargins(0, 0, 0, 0);
+        pair->setSpacing(4);
+        auto* swatch = new QLabel(item);
         swatch->setFixedSize(14, 14);
         swatch->setStyleSheet(QStringLiteral("background: %1; border: 1px solid #888;").arg(colour.name()));
-        auto* text = new QLabel(Legend);
+        auto* text = new QLabel(item);
         text->setObjectName(name);
-        items->addWidget(swatch);
-        items->addWidget(text);
+        pair->addWidget(swatch);
+        pair->addWidget(text);
+        items->addWidget(item);
     };
     for (int status = 0; status <= 4; ++status)
         addItem(QStringLiteral("lblLegend%1").arg(status), StatusColor(status));
     addItem(QStringLiteral("lblLegendDouble"), DoubleBookingColor());
     addItem(QStringLiteral("lblLegendToday"), TodayColor());
-    layout->addWidget(Legend);
+    layout->addWidget(Legend, 1);
 }
 
 void TRoomSearchSectionForm::InitSection()

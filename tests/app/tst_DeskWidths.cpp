@@ -15,6 +15,8 @@
 
 #include <QAction>
 #include <QFontMetrics>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QTest>
 
@@ -154,6 +156,36 @@ private slots:
             if (grid.Column(night)->Visible())
                 QCOMPARE(grid.Header()->sectionSize(night), grid.Header()->sectionSize(today));
         }
+    }
+
+    // In the window a desk without a window manager gives (about 800 by 580), the chart's legend
+    // runs on in a second row instead of cutting its words.
+    void theChartLegendKeepsItsWordsWholeInASmallWindow()
+    {
+        TTestDatabase db;
+        SectionTestKit::LogIn();
+        TScriptedUi ui;
+        TMainForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.setWindowState(Qt::WindowNoState);
+        form.resize(800, 580);
+        form.RoomSearchCenterActionExecute();
+        auto* chart = static_cast<TRoomSearchSectionForm*>(form.CurrentSection());
+        QWidget* legend = chart->findChild<QWidget*>(QStringLiteral("Legend"));
+        QVERIFY(legend);
+        const QList<QLabel*> labels =
+            legend->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^lblLegend")));
+        QCOMPARE(labels.size(), 7);
+        QTRY_VERIFY(legend->isVisible() && legend->width() < 800);
+        QSet<int> rows;
+        for (const QLabel* label : labels) {
+            const QRect inLegend(label->mapTo(legend, QPoint(0, 0)), label->size());
+            QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+            QVERIFY2(legend->rect().contains(inLegend), qPrintable(label->text()));
+            rows.insert(inLegend.top());
+        }
+        QVERIFY(rows.size() > 1);
     }
 
 private:
