@@ -35,6 +35,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTextEdit>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -126,6 +127,21 @@ TMainForm::TMainForm(TSectionFactory sectionFactory)
     statusBar()->setObjectName(QStringLiteral("dxRibbonStatusBar1"));
 
     CreateActions();
+}
+
+void TMainForm::ShowMaximised()
+{
+    showMaximized();
+    // A window manager answers within a moment; without one the window stays at its first size.
+    QTimer::singleShot(400, this, [this] {
+        QScreen* shown = screen();
+        if (!shown || !isMaximized())
+            return;
+        const QRect area = shown->availableGeometry();
+        if (frameGeometry().width() < area.width() * 9 / 10 &&
+            frameGeometry().height() < area.height() * 9 / 10)
+            setGeometry(area);
+    });
 }
 
 TMainForm::~TMainForm()

@@ -36,6 +36,10 @@ public:
     // The program's sections; null for a kind the program does not have yet.
     static TSectionBaseForm* CreateProgramSection(TSectionKind kind);
 
+    // Shows the window maximised. On a screen without a window manager, which maximises nothing,
+    // the window is given the screen's whole free area itself.
+    void ShowMaximised();
+
     TSectionBaseForm* CurrentSection() const { return FCurrentSection; }
     // Null before the first showing, after the shutdown, and for a kind that has no section.
     TSectionBaseForm* Section(TSectionKind kind) const;

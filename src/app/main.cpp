@@ -96,7 +96,7 @@ int main(int argc, char* argv[])
     auto* loginForm = new TLoginForm();
     if (RunLogin(*loginForm)) {
         // The first showing builds the sections; closing the main window runs the shutdown.
-        mainForm->showMaximized();
+        mainForm->ShowMaximised();
         // The login dialog had the keyboard; the main window takes it over, so its keys work at once.
         mainForm->activateWindow();
         application.exec();
