@@ -39,6 +39,7 @@
 #include "store/ReservationDSClasses.h"
 #include "store/ReservationRoomGuestDSClasses.h"
 #include "store/RoomSearchDSClasses.h"
+#include "store/SchemaSteps.h"
 #include "ui/widgets/DateEdit.h"
 #include "ui/widgets/GridColumn.h"
 #include "ui/widgets/GridTable.h"
@@ -48,6 +49,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -593,14 +595,11 @@ void BenchReservationList()
 }
 
 // Stands in for the progress dialog: counts the reports, and how many of them a display would
-// have shown (after its first half second, a few times a second).
+// have shown (after its first half second, a few times a second), over the stages of one piece of
+// work.
 class TProgressProbe final : public TProgress {
 public:
-    void Start(const QString&, qint64, bool) override
-    {
-        Reports = Shown = 0;
-        FPace.Restart();
-    }
+    void Start(const QString&, qint64, bool) override { FPace.Restart(); }
     bool Advance(qint64) override
     {
         ++Reports;
@@ -616,11 +615,29 @@ private:
     TProgressPace FPace;
 };
 
-void LongWorkLine(const QString& what, qint64 ms, const TProgressProbe& probe, const QString& more = {})
+// One line of figures; the probe starts counting anew for the next piece of work.
+void LongWorkLine(const QString& what, qint64 ms, TProgressProbe& probe, const QString& more = {})
 {
     Out << "  " << what << ": " << ms << " ms" << more << ", " << probe.Reports << " progress reports, "
         << probe.Shown << " display updates\n";
     Out.flush();
+    probe.Reports = probe.Shown = 0;
+}
+
+// The database as the version before the latest left it: without the tables of the last step
+// and its row in SchemaVersion.
+void MakeOneVersionOlder()
+{
+    static const QRegularExpression createTable(QStringLiteral("^CREATE TABLE (\\w+)"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    for (const QString& statement : SchemaSteps().back().Statements(TSqlEngine::SQLite)) {
+        const QRegularExpressionMatch match = createTable.match(statement);
+        if (match.hasMatch())
+            MainDataModule->ExecSchemaSQL(QStringLiteral("DROP TABLE ") + match.captured(1));
+    }
+    MainDataModule->ExecSQL(MainDataModule->ControlQuery(),
+                            QStringLiteral("DELETE FROM SchemaVersion WHERE Version = ?"),
+                            {LatestSchemaVersion()});
 }
 
 // The work that shows a progress dialog, on a database of a year of 100,000 reservations: the
@@ -659,7 +676,7 @@ void BenchLongWork()
 
         // The upgrade at start of a database one version older: its backup beside the file, then the
         // steps.
-        MainDataModule->ExecSchemaSQL(QStringLiteral("DROP TABLE SchemaVersion"));
+        MakeOneVersionOlder();
         delete FrameManager;
         FrameManager = nullptr;
         TFrameManager::SetUpgradeProgress(&probe);
