@@ -259,11 +259,16 @@ TFileAnswer RememberFolder(const TFileAnswer& answer)
 
 QString FileDialogStartPath(const QString& proposed)
 {
-    QString folder = LastFileFolder();
-    if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
-        folder = QDir::homePath();
+    // The last folder used, else the documents folder, else home: the first that exists. A folder
+    // that is not there would reach the dialog as a file name.
+    QString folder = QDir::homePath();
+    for (const QString& candidate :
+         {LastFileFolder(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)}) {
+        if (!candidate.isEmpty() && QFileInfo(candidate).isDir()) {
+            folder = candidate;
+            break;
+        }
+    }
     return QFileInfo(proposed).isAbsolute() ? proposed : QDir(folder).filePath(proposed);
 }
 

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -236,21 +238,26 @@ private slots:
         QCOMPARE(ui.Texts(TScriptedUi::Url), QStringList{"mailto:desk@example.com"});
     }
 
-    // File dialogs open in the documents folder, then where the last file was chosen; never in
-    // the folder the program was started from.
+    // File dialogs open in the documents folder (home where there is none), then where the last
+    // file was chosen while that folder is there; never in the folder the program was started
+    // from, and never with a missing folder's name as the file name.
     void fileDialogsOpenInTheDocumentsFolderThenTheLastOne()
     {
         TTestDatabase db;
         const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        QVERIFY(!documents.isEmpty());
-        QCOMPARE(FileDialogStartPath(QStringLiteral("ZDB.bak")), QDir(documents).filePath("ZDB.bak"));
-        QCOMPARE(FileDialogStartPath(QString()), QDir(documents).filePath(QString()));
+        const QString start = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+        QCOMPARE(FileDialogStartPath(QStringLiteral("ZDB.bak")), QDir(start).filePath("ZDB.bak"));
+        QCOMPARE(FileDialogStartPath(QString()), QDir(start).filePath(QString()));
         QCOMPARE(FileDialogStartPath(QStringLiteral("/var/tmp/a.bak")), QStringLiteral("/var/tmp/a.bak"));
 
+        auto exports = std::make_unique<QTemporaryDir>();
         TScriptedUi ui;
-        ui.FileNames = {QStringLiteral("/srv/exports/rooms.xls")};
+        ui.FileNames = {exports->filePath(QStringLiteral("rooms.xls"))};
         AskSaveFileName(TFileRequest());
-        QCOMPARE(FileDialogStartPath(QStringLiteral("ZDB.bak")), QStringLiteral("/srv/exports/ZDB.bak"));
+        QCOMPARE(FileDialogStartPath(QStringLiteral("ZDB.bak")),
+                 exports->filePath(QStringLiteral("ZDB.bak")));
+        exports.reset();
+        QCOMPARE(FileDialogStartPath(QStringLiteral("ZDB.bak")), QDir(start).filePath("ZDB.bak"));
     }
 
     void runModalLetsAScriptDriveTheDialog()
