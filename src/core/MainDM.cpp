@@ -66,7 +66,8 @@ QVariant BindableValue(const QVariant& value)
     return value;
 }
 
-// "yyyy-mm-dd hh:nn:ss" as stored, or "yyyy-mm-dd" when the time is exactly midnight.
+} // namespace
+
 QString DateTextOf(const QVariant& value)
 {
     if (value.isNull())
@@ -80,8 +81,6 @@ QString DateTextOf(const QVariant& value)
         text.truncate(10);
     return text;
 }
-
-} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // TDataSet

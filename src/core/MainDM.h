@@ -10,6 +10,10 @@
 class QSqlQuery;
 class TConfigManager;
 
+// A date-time value as records hold it: "yyyy-mm-dd hh:nn:ss" as stored, or "yyyy-mm-dd" when
+// the time is exactly midnight; empty for NULL.
+QString DateTextOf(const QVariant& value);
+
 // A query result as the data manager walks it: the row count is known at once, the cursor moves
 // first/next to an end flag, and columns are read by name (or position) as text, integer or
 // floating-point number. A closed result (after an Execute) raises EDatabaseError when read.

@@ -155,6 +155,21 @@ QString TSqlDialect::DayValue(TDateTime day)
     return DayText(day) + QStringLiteral(" 00:00:00");
 }
 
+QString TSqlDialect::IsDayValue(const QString& column)
+{
+    if (CurrentEngine == TSqlEngine::PostgreSQL)
+        return QStringLiteral("CAST(%1 AS time) = '00:00:00'").arg(column);
+    // The text as DayValue makes it: the date, then a blank and midnight.
+    return QStringLiteral("substr(%1, 11) = ' 00:00:00'").arg(column);
+}
+
+QString TSqlDialect::ExactText(const QString& expr)
+{
+    if (CurrentEngine == TSqlEngine::PostgreSQL)
+        return QStringLiteral("CAST(%1 AS text)").arg(expr);
+    return QStringLiteral("%1 COLLATE BINARY").arg(expr);
+}
+
 QString TSqlDialect::DayStart(TDateTime day)
 {
     return DayText(day) + QStringLiteral(" 00:00:00");

@@ -52,6 +52,11 @@ public:
 
     // The value that stands for a whole day, as occupation nights are stored: "yyyy-mm-dd 00:00:00".
     static QString DayValue(TDateTime day);
+    // The condition that a date-time column holds a whole day, as occupation nights are stored.
+    static QString IsDayValue(const QString& column);
+    // A text expression that compares, groups and sorts with regard to letter case (the text
+    // columns themselves compare without).
+    static QString ExactText(const QString& expr);
     // The first and the last second of the day, to bound "booked on a day from .. to ..".
     static QString DayStart(TDateTime day);
     static QString DayEnd(TDateTime day);

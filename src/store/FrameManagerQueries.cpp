@@ -5,6 +5,7 @@
 #include "core/AppErrors.h"
 #include "core/MainDM.h"
 #include "core/SqlDialect.h"
+#include "core/SqliteRows.h"
 #include "store/FrameManagerSql.h"
 #include "store/RecordFields.h"
 #include "store/ReportDSClasses.h"
@@ -31,8 +32,14 @@ using TSharedNight = QVector<QPair<QString, QString>>;
 // the reservation of the first of them.
 void JoinSharedNight(TRoomSearch& row, int night, TSharedNight& guests)
 {
-    std::stable_sort(guests.begin(), guests.end(), [](const auto& a, const auto& b) {
-        return a.first.compare(b.first, Qt::CaseInsensitive) < 0;
+    // Names equal but for letter case, and equal names, fall back on an order of their own, so
+    // the night reads the same whatever order the engine returned its rows in.
+    std::sort(guests.begin(), guests.end(), [](const auto& a, const auto& b) {
+        if (const int byName = a.first.compare(b.first, Qt::CaseInsensitive))
+            return byName < 0;
+        if (const int exact = a.first.compare(b.first))
+            return exact < 0;
+        return a.second < b.second;
     });
     QStringList names;
     for (const auto& guest : guests)
@@ -73,11 +80,28 @@ private:
     QHash<QPair<int, int>, TSharedNight> FShared;
 };
 
-// A room's nights under one guest of one reservation, as the occupation rows name them.
-struct TStay {
+// One room's nights under one guest of one reservation, letter case and all.
+struct TStayKey {
     int Room = -1;
     QString ReservationID;
     QString Guest;
+    bool operator==(const TStayKey& other) const
+    {
+        return Room == other.Room && ReservationID == other.ReservationID && Guest == other.Guest;
+    }
+};
+
+size_t qHash(const TStayKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.Room, key.ReservationID, key.Guest);
+}
+
+// The stay a room's last row belonged to, as the engine's bytes and as texts.
+struct TRoomStay {
+    bool Known = false;
+    QByteArray ReservationBytes;
+    QByteArray GuestBytes;
+    TStayKey Key;
 };
 
 QString RoomCondition(int rooms)
@@ -88,36 +112,9 @@ QString RoomCondition(int rooms)
         .arg(QStringList(rooms, QStringLiteral("?")).join(QStringLiteral(", ")));
 }
 
-// Reads the code, stay and status of the reservations met on the chart, by their keys, a batch
-// of them per statement; a reservation that is gone keeps no code or stay and status -1.
-void ReadReservations(TFrameManager& manager, TRoomSearchList& list, const QStringList& ids)
-{
-    const int batch = 500;
-    QHash<QString, TRoomSearchReservation>& met = list.Reservations();
-    for (const QString& id : ids)
-        met.insert(id, TRoomSearchReservation());
-    for (int from = 0; from < ids.size(); from += batch) {
-        const int count = std::min<int>(batch, ids.size() - from);
-        QVariantList values;
-        values.reserve(count);
-        for (int i = from; i < from + count; ++i)
-            values << TextValue(ids.at(i));
-        manager.Query(QStringLiteral("Select ID, Code, Status, CheckInDate, CheckOutDate From Reservation "
-                                     "Where ID In (%1) ")
-                          .arg(QStringList(count, QStringLiteral("?")).join(QStringLiteral(", "))),
-                      values);
-        TDataSet& rows = manager.MainQuery();
-        for (rows.First(); !rows.Eof(); rows.Next()) {
-            const auto known = met.find(rows.AsString(0));
-            if (known != met.end())
-                *known = {rows.AsString(1), rows.AsDateText(3), rows.AsDateText(4), rows.AsInteger(2)};
-        }
-    }
-}
-
 // Gives every booked night its reservation's status. A room's consecutive nights mostly belong to
 // one reservation, which is then looked up once.
-void ResolveStatuses(TRoomSearchList& list, const QVector<int>& rooms)
+void ResolveStatuses(TRoomSearchList& list, const QSet<int>& rooms)
 {
     const QHash<QString, TRoomSearchReservation>& met = list.Reservations();
     for (int room : rooms) {
@@ -133,78 +130,254 @@ void ResolveStatuses(TRoomSearchList& list, const QVector<int>& rooms)
     }
 }
 
-// Reads the occupation of the range in one statement, a row per room and night, and puts each
-// guest into its room's entry for the night with the booking's reservation. Each row is read as
-// two values (its night, and its room, reservation and guest joined in one text), because every
-// value read through Qt costs more than the engine's scan of the row; the joined text repeats for
-// every night of a stay and is taken apart once per stay. Only nights stored at midnight count,
-// as an equality test per night would; rows of rooms not in the list (deleted rooms, an ID in
-// other letter case) are ignored. With onlyRooms, only those rooms' rows are read (and they must
-// be empty in the list before).
+// Fills the chart's rooms from the occupation of a range of nights: every row of a room and a
+// night stored at midnight books that night with its guest and reservation, as an equality test
+// per night would find it; rows of rooms not in the list (deleted rooms, an ID in other letter
+// case) are ignored. Then the reservations met are read and the nights take their status.
+class TOccupationReader {
+public:
+    TOccupationReader(TFrameManager& manager, TRoomSearchList& list, TDateTime firstNight, int nights)
+        : FManager(manager), FList(list), FFiller(list), FFirstNight(firstNight), FNights(nights)
+    {
+        FNightByDay.reserve(nights);
+        for (int night = 0; night < nights; ++night)
+            FNightByDay.insert(TSqlDialect::DayValue(firstNight + night), night);
+        // The first room with an ID takes that ID's occupation, as a scan from the start would.
+        FRoomByID.reserve(list.Count());
+        for (int i = list.Count() - 1; i >= 0; --i)
+            FRoomByID.insert(list.Items(i)->ID(), i);
+    }
+
+    // With onlyRooms, only those rooms' rows are read (and they must be empty in the list).
+    void Read(const QStringList& onlyRooms)
+    {
+        if (!ReadNightsStraight(onlyRooms))
+            ReadStays(onlyRooms);
+        ReadReservations();
+        FFiller.Finish();
+        ResolveStatuses(FList, FBookedRooms);
+    }
+
+private:
+    QVariantList RangeValues(const QStringList& roomIDs) const
+    {
+        QVariantList values{TSqlDialect::DayValue(FFirstNight),
+                            TSqlDialect::DayValue(FFirstNight + FNights - 1)};
+        for (const QString& id : roomIDs)
+            values << TextValue(id);
+        return values;
+    }
+
+    QString NightsStatement(int rooms) const
+    {
+        return QStringLiteral("Select BookTime, RoomID, ReservationID, GuestName From RoomOccupation "
+                              "Where IsDelete = 0 And BookTime >= ? And BookTime <= ? ") +
+               RoomCondition(rooms);
+    }
+
+    // A row per night, read where the engine lets its values be read without Qt's copies (an
+    // SQLite file): then the whole range costs little more than the engine's scan. A room's
+    // consecutive rows mostly name the same stay, whose texts are then made once.
+    bool ReadNightsStraight(const QStringList& onlyRooms)
+    {
+        const auto rows = TSqliteRows::Open(MainDataModule->Database(), NightsStatement(onlyRooms.size()),
+                                            RangeValues(onlyRooms));
+        if (!rows)
+            return false;
+        QHash<QByteArray, int> nightByDay;
+        nightByDay.reserve(FNights);
+        for (auto night = FNightByDay.cbegin(); night != FNightByDay.cend(); ++night)
+            nightByDay.insert(night.key().toUtf8(), night.value());
+        QHash<QByteArray, int> roomByID;
+        roomByID.reserve(FRoomByID.size());
+        for (auto room = FRoomByID.cbegin(); room != FRoomByID.cend(); ++room)
+            roomByID.insert(room.key().toUtf8(), room.value());
+        QVector<TRoomStay> stays(FList.Count());
+        QByteArray day;
+        int night = -1;
+        while (rows->Next()) {
+            const QByteArrayView rowDay = rows->Bytes(0);
+            if (rowDay != QByteArrayView(day)) {
+                day = rowDay.toByteArray();
+                night = nightByDay.value(day, -1);
+            }
+            if (night < 0)
+                continue;
+            const QByteArrayView roomID = rows->Bytes(1);
+            const int room = roomByID.value(QByteArray::fromRawData(roomID.data(), roomID.size()), -1);
+            if (room < 0)
+                continue;
+            TRoomStay& stay = stays[room];
+            const QByteArrayView reservationID = rows->Bytes(2);
+            const QByteArrayView guest = rows->Bytes(3);
+            if (!stay.Known || reservationID != QByteArrayView(stay.ReservationBytes) ||
+                guest != QByteArrayView(stay.GuestBytes)) {
+                stay.Known = true;
+                stay.ReservationBytes = reservationID.toByteArray();
+                stay.GuestBytes = guest.toByteArray();
+                stay.Key = {room, rows->Text(2), rows->Text(3)};
+                Meet(stay.Key.ReservationID);
+                FBookedRooms.insert(room);
+            }
+            FFiller.Book(room, night, stay.Key.Guest, stay.Key.ReservationID);
+        }
+        return true;
+    }
+
+    // A row per stay (a room's nights under one guest of one reservation, letter case and all)
+    // with its first and last night and its count of rows and of distinct nights, where values
+    // come through Qt's copies (a server): a tenth of the rows. A stay whose nights do not run
+    // unbroken from its first to its last (a gap, a night stored twice) is read again night by
+    // night.
+    void ReadStays(const QStringList& onlyRooms)
+    {
+        const QString roomID = TSqlDialect::ExactText(QStringLiteral("Coalesce(RoomID, '')"));
+        const QString reservationID = TSqlDialect::ExactText(QStringLiteral("Coalesce(ReservationID, '')"));
+        const QString guest = TSqlDialect::ExactText(QStringLiteral("Coalesce(GuestName, '')"));
+        FManager.Query(
+            QStringLiteral("Select %1, %2, %3, Min(BookTime), Max(BookTime), Count(*), "
+                           "Count(Distinct BookTime) From RoomOccupation "
+                           "Where IsDelete = 0 And BookTime >= ? And BookTime <= ? And %4 ")
+                    .arg(roomID, reservationID, guest, TSqlDialect::IsDayValue(QStringLiteral("BookTime"))) +
+                RoomCondition(onlyRooms.size()) +
+                QStringLiteral("Group By %1, %2, %3 ").arg(roomID, reservationID, guest),
+            RangeValues(onlyRooms));
+        TDataSet& rows = FManager.MainQuery();
+        QSet<TStayKey> broken;
+        QStringList brokenRooms;
+        for (rows.First(); !rows.Eof(); rows.Next()) {
+            const int room = FRoomByID.value(rows.AsString(0), -1);
+            if (room < 0)
+                continue;
+            const TStayKey stay{room, rows.AsString(1), rows.AsString(2)};
+            Meet(stay.ReservationID);
+            const int first = FNightByDay.value(rows.AsString(3), -1);
+            const int last = FNightByDay.value(rows.AsString(4), -1);
+            const int count = rows.AsInteger(5);
+            if (first >= 0 && last - first + 1 == count && rows.AsInteger(6) == count) {
+                for (int night = first; night <= last; ++night)
+                    Book(stay, night);
+                continue;
+            }
+            if (!brokenRooms.contains(FList.Items(room)->ID()))
+                brokenRooms << FList.Items(room)->ID();
+            broken.insert(stay);
+        }
+        rows.Close();
+        if (!broken.isEmpty())
+            ReadNightByNight(broken, brokenRooms);
+    }
+
+    // The nights of the given stays, a row per night of their rooms.
+    void ReadNightByNight(const QSet<TStayKey>& stays, const QStringList& roomIDs)
+    {
+        FManager.Query(NightsStatement(roomIDs.size()), RangeValues(roomIDs));
+        TDataSet& rows = FManager.MainQuery();
+        for (rows.First(); !rows.Eof(); rows.Next()) {
+            const int night = FNightByDay.value(rows.AsString(0), -1);
+            const TStayKey stay{FRoomByID.value(rows.AsString(1), -1), rows.AsString(2), rows.AsString(3)};
+            if (night >= 0 && stays.contains(stay))
+                Book(stay, night);
+        }
+        rows.Close();
+    }
+
+    void Meet(const QString& reservationID)
+    {
+        if (FList.Reservations().contains(reservationID) || FMet.contains(reservationID))
+            return;
+        FMet.insert(reservationID);
+        FToRead << reservationID;
+    }
+
+    void Book(const TStayKey& stay, int night)
+    {
+        FFiller.Book(stay.Room, night, stay.Guest, stay.ReservationID);
+        FBookedRooms.insert(stay.Room);
+    }
+
+    // The code, stay and status of the reservations met, by their keys; a reservation that is
+    // gone (or whose key differs in letter case) keeps no code or stay and status -1.
+    void ReadReservations()
+    {
+        for (const QString& id : std::as_const(FToRead))
+            FList.Reservations().insert(id, TRoomSearchReservation());
+        // In key order, the engine finds them on pages it has just read.
+        std::sort(FToRead.begin(), FToRead.end());
+        if (!ReadReservationsStraight())
+            ReadReservationsInBatches();
+    }
+
+    void TakeReservation(const QString& id, const TRoomSearchReservation& reservation)
+    {
+        const auto known = FList.Reservations().find(id);
+        if (known != FList.Reservations().end())
+            *known = reservation;
+    }
+
+    QString ReservationStatement(int keys) const
+    {
+        return QStringLiteral("Select ID, Code, Status, CheckInDate, CheckOutDate From Reservation "
+                              "Where ID In (%1) ")
+            .arg(QStringList(keys, QStringLiteral("?")).join(QStringLiteral(", ")));
+    }
+
+    // One statement run again for each key, where values can be read without Qt's copies.
+    bool ReadReservationsStraight()
+    {
+        std::unique_ptr<TSqliteRows> rows;
+        for (const QString& id : std::as_const(FToRead)) {
+            if (rows) {
+                rows->Rerun({TextValue(id)});
+            } else {
+                rows =
+                    TSqliteRows::Open(MainDataModule->Database(), ReservationStatement(1), {TextValue(id)});
+                if (!rows)
+                    return false;
+            }
+            while (rows->Next())
+                TakeReservation(rows->Text(0),
+                                {rows->Text(1), rows->DateText(3), rows->DateText(4), rows->Integer(2)});
+        }
+        return true;
+    }
+
+    // Batches stay small: the engines' cost per bound value grows with their number.
+    void ReadReservationsInBatches()
+    {
+        const int batch = 100;
+        for (int from = 0; from < FToRead.size(); from += batch) {
+            const int count = std::min<int>(batch, FToRead.size() - from);
+            QVariantList values;
+            values.reserve(count);
+            for (int i = from; i < from + count; ++i)
+                values << TextValue(FToRead.at(i));
+            FManager.Query(ReservationStatement(count), values);
+            TDataSet& rows = FManager.MainQuery();
+            for (rows.First(); !rows.Eof(); rows.Next())
+                TakeReservation(rows.AsString(0), {rows.AsString(1), rows.AsDateText(3), rows.AsDateText(4),
+                                                   rows.AsInteger(2)});
+            rows.Close();
+        }
+    }
+
+    TFrameManager& FManager;
+    TRoomSearchList& FList;
+    TNightFiller FFiller;
+    TDateTime FFirstNight;
+    int FNights;
+    QHash<QString, int> FNightByDay;
+    QHash<QString, int> FRoomByID;
+    QSet<int> FBookedRooms;
+    QSet<QString> FMet;
+    QStringList FToRead;
+};
+
+// Reads the occupation of the range into the list's rooms (see TOccupationReader).
 void FillRoomSearchNights(TFrameManager& manager, TRoomSearchList& list, TDateTime firstNight, int nights,
                           const QStringList& onlyRooms = {})
 {
-    QHash<QString, int> nightByDay;
-    nightByDay.reserve(nights);
-    for (int night = 0; night < nights; ++night)
-        nightByDay.insert(TSqlDialect::DayValue(firstNight + night), night);
-    // The first room with an ID takes that ID's occupation, as a scan from the start would.
-    QHash<QString, int> roomByID;
-    roomByID.reserve(list.Count());
-    for (int i = list.Count() - 1; i >= 0; --i)
-        roomByID.insert(list.Items(i)->ID(), i);
-
-    QVariantList values{TSqlDialect::DayValue(firstNight), TSqlDialect::DayValue(firstNight + nights - 1)};
-    for (const QString& id : onlyRooms)
-        values << TextValue(id);
-    manager.Query(
-        QStringLiteral("Select BookTime, Coalesce(RoomID, '') || '|' || Coalesce(ReservationID, '') || "
-                       "'|' || Coalesce(GuestName, '') From RoomOccupation "
-                       "Where IsDelete = 0 And BookTime >= ? And BookTime <= ? ") +
-            RoomCondition(onlyRooms.size()),
-        values);
-    TDataSet& rows = manager.MainQuery();
-    TNightFiller filler(list);
-    QHash<QString, TStay> stays;
-    QStringList reservationIDs;
-    QSet<QString> toRead;
-    QSet<int> bookedRooms;
-    QString day;
-    int night = -1;
-    for (rows.First(); !rows.Eof(); rows.Next()) {
-        const QString rowDay = rows.AsString(0);
-        if (rowDay != day) {
-            day = rowDay;
-            night = nightByDay.value(day, -1);
-        }
-        if (night < 0)
-            continue;
-        const QString joined = rows.AsString(1);
-        auto stay = stays.constFind(joined);
-        if (stay == stays.constEnd()) {
-            // IDs hold no '|'; the guest's name, last, may.
-            const int first = joined.indexOf(QLatin1Char('|'));
-            const int second = joined.indexOf(QLatin1Char('|'), first + 1);
-            TStay made;
-            made.Room = roomByID.value(joined.left(first), -1);
-            made.ReservationID = joined.mid(first + 1, second - first - 1);
-            made.Guest = joined.mid(second + 1);
-            if (made.Room >= 0 && !list.Reservations().contains(made.ReservationID) &&
-                !toRead.contains(made.ReservationID)) {
-                toRead.insert(made.ReservationID);
-                reservationIDs << made.ReservationID;
-            }
-            stay = stays.insert(joined, made);
-        }
-        if (stay->Room < 0)
-            continue;
-        filler.Book(stay->Room, night, stay->Guest, stay->ReservationID);
-        bookedRooms.insert(stay->Room);
-    }
-    rows.Close();
-    filler.Finish();
-    ReadReservations(manager, list, reservationIDs);
-    ResolveStatuses(list, QVector<int>(bookedRooms.begin(), bookedRooms.end()));
+    TOccupationReader(manager, list, firstNight, nights).Read(onlyRooms);
 }
 
 const QStringList& LeadTimeDateColumns()

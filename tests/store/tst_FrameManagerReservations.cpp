@@ -899,6 +899,25 @@ private slots:
                                      {"ReservationID", "{X}"},
                                      {"GuestName", "lower"},
                                      {"IsDelete", 0}});
+        // One room's nights under one guest of one reservation that do not run unbroken: a gap,
+        // a gap with an off-midnight row in it, a night stored twice beside a gap, and one
+        // guest's name in two letter cases.
+        const auto occupy = [&](const TRoom& room, const char* night, const char* reservation,
+                                const char* guest) {
+            db.Insert("RoomOccupation", {{"RoomID", room.ID()},
+                                         {"BookTime", night},
+                                         {"ReservationID", reservation},
+                                         {"GuestName", guest},
+                                         {"IsDelete", 0}});
+        };
+        for (const char* night : {"2030-02-02 00:00:00", "2030-02-03 00:00:00", "2030-02-05 00:00:00"})
+            occupy(rooms[8], night, "{GAP}", "Gap");
+        for (const char* night : {"2030-02-08 00:00:00", "2030-02-09 12:00:00", "2030-02-10 00:00:00"})
+            occupy(rooms[8], night, "{GAP}", "Gap");
+        for (const char* night : {"2030-02-02 00:00:00", "2030-02-02 00:00:00", "2030-02-04 00:00:00"})
+            occupy(rooms[9], night, "{TWICE}", "Dup");
+        occupy(rooms[10], "2030-02-08 00:00:00", "{CASE}", "Case");
+        occupy(rooms[10], "2030-02-09 00:00:00", "{CASE}", "CASE");
         QVERIFY(db.Count("RoomOccupation") > 100);
 
         const TDateTime start = Day(base);
