@@ -54,13 +54,13 @@ TRibbonButton::TRibbonButton(QAction* action, const QIcon& picture, bool checkab
     BindButtonToAction(this, action);
 }
 
-QSize TRibbonButton::SizeFor(const QString& text) const
+QSize TRibbonButton::SizeFor(const QString& text, int spaceWidths) const
 {
     QStyleOptionToolButton option;
     initStyleOption(&option);
     const QFontMetrics metrics = fontMetrics();
-    const int textWidth =
-        metrics.size(Qt::TextShowMnemonic, text).width() + 2 * metrics.horizontalAdvance(QLatin1Char(' '));
+    const int textWidth = metrics.size(Qt::TextShowMnemonic, text).width() +
+                          spaceWidths * metrics.horizontalAdvance(QLatin1Char(' '));
     const QSize content(std::max(option.iconSize.width(), textWidth),
                         option.iconSize.height() + 4 + metrics.height() * 2);
     return style()
@@ -70,12 +70,13 @@ QSize TRibbonButton::SizeFor(const QString& text) const
 
 QSize TRibbonButton::sizeHint() const
 {
-    return SizeFor(text());
+    return SizeFor(text(), 2);
 }
 
 QSize TRibbonButton::minimumSizeHint() const
 {
-    return SizeFor(TwoLineText(text()));
+    // In a narrow window the buttons close up to their text on two lines, so that no word is cut.
+    return SizeFor(TwoLineText(text()), 0);
 }
 
 QString TRibbonButton::ShownText() const

@@ -34,7 +34,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QSize SizeFor(const QString& text) const;
+    // The size that shows the text whole, with room for spaceWidths spaces beside it.
+    QSize SizeFor(const QString& text, int spaceWidths) const;
 
     QString FTipHeader;
     QString FTipDescription;
