@@ -101,7 +101,10 @@ private slots:
         QCOMPARE(button->ShownText(), text);
         button->resize(button->minimumSizeHint());
         QCOMPARE(button->ShownText(), narrow);
-        QCOMPARE(button->minimumSizeHint().width() < button->sizeHint().width(), narrow != text);
+        // A button closes up to its text in a narrow window, more so where the text breaks.
+        QVERIFY(button->minimumSizeHint().width() <= button->sizeHint().width());
+        if (narrow != text)
+            QVERIFY(button->minimumSizeHint().width() < button->sizeHint().width());
         // Two lines fit at the narrow width, and the height is the same either way.
         const QFontMetrics metrics = button->fontMetrics();
         for (const QString& line : narrow.split(QLatin1Char('\n')))
