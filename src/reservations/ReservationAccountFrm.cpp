@@ -13,9 +13,9 @@
 #include "ui/DocumentPrinter.h"
 #include "ui/LookupListEditor.h"
 #include "ui/UiUtils.h"
+#include "ui/widgets/CurrencyEdit.h"
 
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -56,6 +56,15 @@ QPushButton* NewButton(QWidget* parent, const char* name, const QString& text)
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoDefault(false);
     return button;
+}
+
+// An amount as the editor shows its amounts: in the hotel's currency, typed as a plain number.
+TCurrencyEdit* NewAmountEdit(QWidget* parent, const char* name)
+{
+    auto* edit = new TCurrencyEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->SetDisplayFormat(CurrentResources().CurrencyDisplayFormat());
+    return edit;
 }
 
 } // namespace
@@ -128,11 +137,7 @@ void TReservationAccountForm::BuildPricesPage()
     layout->addWidget(FPriceGrid);
     auto* entry = new QHBoxLayout;
     auto* label = new QLabel(ComponentCaption("lblNightPrice", "&Night price"), page);
-    FNightPrice = new QDoubleSpinBox(page);
-    FNightPrice->setObjectName(QStringLiteral("edtNightPrice"));
-    FNightPrice->setDecimals(4);
-    FNightPrice->setRange(0, 1000000000);
-    FNightPrice->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    FNightPrice = NewAmountEdit(page, "edtNightPrice");
     label->setBuddy(FNightPrice);
     QPushButton* set = NewButton(page, "btnSetPrice", ComponentCaption("btnSetPrice", "&Type Price"));
     FUseRates = NewButton(page, "btnUseRates", ComponentCaption("btnUseRates", "Use &Rates"));
@@ -156,7 +161,7 @@ void TReservationAccountForm::BuildPricesPage()
         const TLinePrice* price =
             row >= 0 && row < FLines->Count() ? FAccount->PriceOf(FLines->Items(row)->RoomID()) : nullptr;
         if (price && price->UniformPrice())
-            FNightPrice->setValue(*price->UniformPrice());
+            FNightPrice->SetValue(*price->UniformPrice());
         FUseRates->setEnabled(row >= 0 && row < FLines->Count() &&
                               FAccount->HasRates(FLines->Items(row)->RoomTypeID()));
     });
@@ -198,7 +203,11 @@ void TReservationAccountForm::btnSetPriceClick()
     const int row = SelectedLine();
     if (row < 0)
         return;
-    FAccount->Override(FLines->Items(row)->RoomID(), FNightPrice->value());
+    if (FNightPrice->Value() < 0) {
+        FNightPrice->setFocus();
+        return;
+    }
+    FAccount->Override(FLines->Items(row)->RoomID(), FNightPrice->Value());
     ShowPrices();
 }
 
@@ -230,12 +239,8 @@ void TReservationAccountForm::BuildPaymentsPage()
     FillLookupCombo(FPayMethod, *FPayMethods, 1);
     const int current = FPayMethod->findText(FReservation->PayMethod());
     FPayMethod->setCurrentIndex(std::max(0, current));
-    FAmount = new QDoubleSpinBox(page);
-    FAmount->setObjectName(QStringLiteral("edtAmount"));
-    FAmount->setDecimals(4);
-    FAmount->setRange(0, 1000000000);
-    FAmount->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    FAmount->setValue(std::max(0.0, FReservation->FinalTotal() - FAccount->Payments().Sum()));
+    FAmount = NewAmountEdit(page, "edtAmount");
+    FAmount->SetValue(std::max(0.0, FReservation->FinalTotal() - FAccount->Payments().Sum()));
     FNote = new QLineEdit(page);
     FNote->setObjectName(QStringLiteral("edtNote"));
     auto* lblAmount = new QLabel(ComponentCaption("lblAmount", "&Amount"), page);
@@ -296,23 +301,23 @@ void TReservationAccountForm::AddPayment(double amount)
     FAccount->Payments().Add(payment.release());
     FNote->clear();
     ShowPayments();
-    FAmount->setValue(std::max(0.0, FReservation->FinalTotal() - FAccount->Payments().Sum()));
+    FAmount->SetValue(std::max(0.0, FReservation->FinalTotal() - FAccount->Payments().Sum()));
 }
 
 void TReservationAccountForm::btnPaymentAddClick()
 {
-    if (FAmount->value() <= 0) {
+    if (FAmount->Value() <= 0) {
         ShowInfo(this, ComponentCaption("AmountMissing", "Type the amount paid."));
         FAmount->setFocus();
         return;
     }
-    AddPayment(FAmount->value());
+    AddPayment(FAmount->Value());
 }
 
 // A refund is a negative payment; it needs its reason.
 void TReservationAccountForm::btnRefundClick()
 {
-    if (FAmount->value() <= 0) {
+    if (FAmount->Value() <= 0) {
         ShowInfo(this, ComponentCaption("AmountMissing", "Type the amount paid."));
         FAmount->setFocus();
         return;
@@ -322,7 +327,7 @@ void TReservationAccountForm::btnRefundClick()
         FNote->setFocus();
         return;
     }
-    AddPayment(-FAmount->value());
+    AddPayment(-FAmount->Value());
 }
 
 void TReservationAccountForm::btnPaymentDeleteClick()

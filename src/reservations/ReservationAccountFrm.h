@@ -6,7 +6,7 @@
 #include <memory>
 
 class QComboBox;
-class QDoubleSpinBox;
+class TCurrencyEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -61,11 +61,11 @@ private:
     QString FCurrency;
     QTabWidget* FPages = nullptr;
     QTableWidget* FPriceGrid = nullptr;
-    QDoubleSpinBox* FNightPrice = nullptr;
+    TCurrencyEdit* FNightPrice = nullptr;
     QPushButton* FUseRates = nullptr;
     QTableWidget* FPaymentGrid = nullptr;
     QComboBox* FPayMethod = nullptr;
-    QDoubleSpinBox* FAmount = nullptr;
+    TCurrencyEdit* FAmount = nullptr;
     QLineEdit* FNote = nullptr;
     QPushButton* FDelete = nullptr;
     QLabel* FPaidBalance = nullptr;

@@ -9,6 +9,7 @@
 #include "store/RatePricing.h"
 #include "store/RoomTypeDSClasses.h"
 
+#include "ui/widgets/CurrencyEdit.h"
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
@@ -155,21 +156,31 @@ private slots:
 
         TScriptedUi ui;
         double offered = 0;
-        ui.Dialogs = {[&offered](QDialog& d) -> int {
+        QString shown;
+        ui.Dialogs = {[&offered, &shown](QDialog& d) -> int {
             Child<QTabWidget>(&d, "pgcAccount")->setCurrentIndex(1);
-            auto* amount = Child<QDoubleSpinBox>(&d, "edtAmount");
-            offered = amount->value();
-            amount->setValue(50);
+            auto* amount = Child<TCurrencyEdit>(&d, "edtAmount");
+            offered = amount->Value();
+            shown = amount->text();
+            const auto type = [amount](const char* text) {
+                amount->setFocus();
+                amount->selectAll();
+                QTest::keyClicks(amount, QLatin1String(text));
+            };
+            type("50");
             Click(&d, "btnPaymentAdd");
-            amount->setValue(150);
+            type("150");
             Click(&d, "btnPaymentAdd");
-            amount->setValue(20);
+            type("20");
             Click(&d, "btnRefund"); // refused: no reason
             Child<QLineEdit>(&d, "edtNote")->setText("Breakfast not taken");
             Click(&d, "btnRefund");
             return 1;
         }};
         Click(editor.get(), "btnAccount");
+        // The balance is offered, shown in the hotel's currency.
+        QCOMPARE(offered, 200.0);
+        QCOMPARE(shown, QStringLiteral("$200.00"));
         QCOMPARE(ui.Texts(TScriptedUi::Information),
                  QStringList{"Type the reason for the refund in the note."});
         QCOMPARE(Child<TCurrencyEdit>(editor.get(), "edtPaid")->Value(), 180.0);
@@ -190,7 +201,7 @@ private slots:
         auto editor = OpenEditor(r);
         TScriptedUi ui;
         ui.Dialogs = {[](QDialog& d) -> int {
-            Child<QDoubleSpinBox>(&d, "edtAmount")->setValue(30);
+            Child<TCurrencyEdit>(&d, "edtAmount")->SetValue(30);
             Click(&d, "btnPaymentAdd");
             return 1;
         }};
