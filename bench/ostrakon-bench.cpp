@@ -265,9 +265,10 @@ TTiming MedianAfter(int runs, const std::function<void()>& prepare, const std::f
     return times[times.size() / 2];
 }
 
-// The room search center over the chart from today: a search and one paint of the section; the
-// same search again; the chart after this desk saved a change of one booking; scrolling.
-void BenchRoomSearchScreen(const QDate& last)
+// The room search center over the chart from today: a search and one paint of the section, with
+// the nights in sight read before it; the rest of the range read from the event loop; the same
+// search again; the chart after this desk saved a change of one booking; scrolling.
+void BenchRoomSearchScreen(const QDate& last, const TRoomSearchList& whole)
 {
     TRoomSearchSectionForm section;
     section.resize(1280, 800);
@@ -283,9 +284,26 @@ void BenchRoomSearchScreen(const QDate& last)
     QApplication::processEvents();
     section.grab();
     const TTiming firstSearch{timer.nsecsElapsed() / 1e6, ProcessCpuMs() - cpu};
+    // The nights in sight when it was painted, each room's as a whole load reads them.
+    const auto* table = section.MainGrid->Table();
+    const int lastColumn = table->columnAt(table->viewport()->width() - 1);
+    const int inSight =
+        lastColumn < 0 ? section.DayColumnCount() : lastColumn - TRoomSearchDataSource::FirstNightColumn + 1;
+    bool sightComplete = section.Rooms().Count() == whole.Count();
+    for (int i = 0; sightComplete && i < whole.Count(); ++i)
+        sightComplete =
+            section.Rooms().Items(i)->Days().mid(0, inSight) == whole.Items(i)->Days().mid(0, inSight);
+    while (section.NightsPending())
+        QApplication::processEvents();
+    const TTiming wholeRange{timer.nsecsElapsed() / 1e6, ProcessCpuMs() - cpu};
     Out << "  night columns: " << section.DayColumnCount() << ", rows: " << section.MainGrid->RowCount()
         << "\n";
     Line("first search, painted", firstSearch, "< 60 ms");
+    Out << "  the " << inSight
+        << " nights in sight were read before that paint: " << (sightComplete ? "yes" : "NO") << "\n";
+    Line("first search, whole range read (the rest from the event loop)", wholeRange, "-");
+    Out << "  the whole chart read that way is the one LoadRoomSearch reads: "
+        << (SameChart(section.Rooms(), whole) ? "yes" : "NO") << "\n";
     QWidget* viewport = section.MainGrid->Table()->viewport();
     Line("same search again, nothing changed", Median(9, [&] { section.RefreshSection(); }), "< 5 ms");
 
@@ -385,7 +403,7 @@ void BenchRoomSearch()
         << "  LoadRoomSearch takes " << QString::number(fast.WallMs / raw.WallMs, 'f', 2)
         << "x the bare read elapsed, " << QString::number(fast.CpuMs / raw.CpuMs, 'f', 2)
         << "x processor   (target <= 1.5x)\n";
-    BenchRoomSearchScreen(last);
+    BenchRoomSearchScreen(last, chart);
 }
 
 // The reservation's lines and occupation written the straightforward way: the same statements

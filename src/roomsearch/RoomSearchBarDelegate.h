@@ -33,13 +33,13 @@ public:
                const QModelIndex& index) const override;
     // The width a bar needs across its nights to show its guest's name in full in that font.
     static int NameWidth(const TBarPart& part, const QFont& font);
-
-private:
-    TBarPart PartAt(const QModelIndex& index) const;
     // Between the bar's first night's left edge and the name, and between the name and the bar's
     // last night's right edge.
     static int NameIndentLeft(const TBarPart& part);
     static int NameIndentRight(const TBarPart& part);
+
+private:
+    TBarPart PartAt(const QModelIndex& index) const;
 
     TGridTable* FBarTable;
     std::function<TBarPart(int, int)> FPart;

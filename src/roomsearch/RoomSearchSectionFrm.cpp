@@ -23,12 +23,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -65,6 +67,22 @@ bool IsWeekEnd(const QDate& day)
 {
     return day.dayOfWeek() >= Qt::Saturday;
 }
+
+// The day of a stored date text ("yyyy-mm-dd", maybe with a time), read without the general
+// date parser, which costs more than the rest of a bar.
+QDate StayDay(QStringView text)
+{
+    if (text.size() < 10 || text[4] != u'-' || text[7] != u'-')
+        return QDate();
+    bool year = false;
+    bool month = false;
+    bool day = false;
+    const QDate date(text.mid(0, 4).toInt(&year), text.mid(5, 2).toInt(&month), text.mid(8, 2).toInt(&day));
+    return year && month && day ? date : QDate();
+}
+
+// The nights read after the chart's first paint, per turn of the event loop: a few milliseconds.
+const int NightsPerSlice = 31;
 
 } // namespace
 
@@ -199,6 +217,13 @@ void TRoomSearchSectionForm::InitSection()
     // Every preset starts today, so every search does.
     SetEditReadOnly(edtFrom, true);
     FBinding = std::make_unique<TBinding>(MainGrid);
+    FReadTimer = new QTimer(this);
+    FReadTimer->setSingleShot(true);
+    FReadTimer->setInterval(0);
+    connect(FReadTimer, &QTimer::timeout, this, &TRoomSearchSectionForm::ReadNextNights);
+    // A sort by a night compares every room's night.
+    connect(MainGrid->Table()->horizontalHeader(), &QHeaderView::sectionPressed, this,
+            &TRoomSearchSectionForm::FinishReadingNights);
     if (FrameManager) {
         FFeed = &FrameManager->Changes();
         FLive = new TLiveUpdates(*this, FFeed, [this] { ApplyChanges(); });
@@ -299,20 +324,89 @@ void TRoomSearchSectionForm::LoadChart(const QDate& from, const QDate& to)
     FFirstNight = from;
     if (FFeed)
         FSeenGeneration = FFeed->Generation();
+    FReadTimer->stop();
     {
         TGridUpdateLock lock(MainGrid);
         ShowDayColumns(days);
         FBinding->DataSource().SetDayCount(days);
-        FrameManager->LoadRoomSearch(FBinding->List(), DateTimeFromQDate(from), DateTimeFromQDate(to));
+        FrameManager->LoadRoomSearchRooms(FBinding->List(), DateTimeFromQDate(from), DateTimeFromQDate(to));
+        FNightsRead = 0;
+        ReadNightsUpTo(LastVisibleNight());
     }
     FLoadedFrom = from;
     FLoadedTo = to;
+}
+
+// Reads the nights of the search not read yet up to the given one; true when it read any.
+bool TRoomSearchSectionForm::ReadNightsUpTo(int night)
+{
+    night = std::min(night, FShownDays - 1);
+    if (night < FNightsRead)
+        return false;
+    FrameManager->LoadRoomSearchNights(FBinding->List(), DateTimeFromQDate(FFirstNight), FNightsRead, night);
+    FNightsRead = night + 1;
+    return true;
+}
+
+// Nights were read into the chart shown: its rows are repainted where they are on screen.
+void TRoomSearchSectionForm::NightsRead()
+{
+    for (int record = 0; record < Rooms().Count(); ++record)
+        FBinding->DataSource().RowChanged(record);
+}
+
+void TRoomSearchSectionForm::ReadNextNights()
+{
+    if (ReadNightsUpTo(FNightsRead + NightsPerSlice - 1))
+        NightsRead();
+    if (NightsPending())
+        FReadTimer->start();
+}
+
+void TRoomSearchSectionForm::ReadVisibleNights()
+{
+    if (NightsPending() && ReadNightsUpTo(LastVisibleNight()))
+        NightsRead();
+}
+
+void TRoomSearchSectionForm::FinishReadingNights()
+{
+    if (!NightsPending())
+        return;
+    FReadTimer->stop();
+    if (ReadNightsUpTo(FShownDays - 1))
+        NightsRead();
+}
+
+// The last night whose column is in sight (at least a screenful at the least night width before
+// the grid has its size); with columns moved out of date order, the last of all.
+int TRoomSearchSectionForm::LastVisibleNight() const
+{
+    const QHeaderView* header = MainGrid->Table()->horizontalHeader();
+    const int width = MainGrid->Table()->viewport()->width();
+    int first = header->visualIndexAt(0);
+    int last = header->visualIndexAt(width - 1);
+    if (first < 0)
+        first = 0;
+    if (last < 0)
+        last = header->count() - 1;
+    int night = std::max(0, width / DayColumnWidth);
+    for (int visual = first; visual <= last; ++visual) {
+        const int column = header->logicalIndex(visual);
+        if (column < FirstNightColumn || header->isSectionHidden(column))
+            continue;
+        if (visual > 0 && header->logicalIndex(visual - 1) > column)
+            return FShownDays - 1;
+        night = std::max(night, NightIndex(column));
+    }
+    return night;
 }
 
 void TRoomSearchSectionForm::ApplyChanges()
 {
     if (!FLoadedFrom.isValid() || !FFeed)
         return;
+    FinishReadingNights();
     const TChangeSet changes = FFeed->ChangesSince(FSeenGeneration);
     FSeenGeneration = changes.UpTo;
     if (changes.IsEmpty())
@@ -394,13 +488,16 @@ void TRoomSearchSectionForm::NamesChanged()
 
 // The night width at which every bar shown has room for its guest's name, in the font of the night
 // it begins on (bold in today's column). Only a bar's first night is looked at, as the name is
-// written once from there across the bar.
+// written once from there across the bar. Nights are never narrower than DayColumnWidth, and a
+// name is at most as wide as its length in the font's widest character: only the bars whose
+// names might need more than the width found so far are measured.
 int TRoomSearchSectionForm::NightWidthForNames() const
 {
     const QFont plain = MainGrid->Table()->font();
     QFont bold = plain;
     bold.setBold(true);
-    int widest = 0;
+    const int widestCharacter = std::max(QFontMetrics(plain).maxWidth(), QFontMetrics(bold).maxWidth());
+    int widest = DayColumnWidth;
     for (int record = 0; record < Rooms().Count(); ++record) {
         const int nights = std::min(FShownDays, int(Rooms().Items(record)->Nights().size()));
         for (int column = FirstNightColumn; column < ColumnOfNight(nights);) {
@@ -410,12 +507,26 @@ int TRoomSearchSectionForm::NightWidthForNames() const
                 continue;
             }
             const int span = part.LastColumn - part.FirstColumn + 1;
-            const int name = TRoomSearchBarDelegate::NameWidth(part, IsBoldCell(column) ? bold : plain);
-            widest = std::max(widest, (name + span - 1) / span);
+            const int indents = TRoomSearchBarDelegate::NameIndentLeft(part) +
+                                TRoomSearchBarDelegate::NameIndentRight(part) + 1;
+            if (!FitsCharacterBound(part.Guest, indents, widestCharacter, span * widest)) {
+                const int name = TRoomSearchBarDelegate::NameWidth(part, IsBoldCell(column) ? bold : plain);
+                widest = std::max(widest, (name + span - 1) / span);
+            }
             column = part.LastColumn + 1;
         }
     }
     return widest;
+}
+
+// Whether a name surely fits the room: every character no wider than the widest of the font (a
+// character the font may not have, drawn from another font, is not counted on).
+bool TRoomSearchSectionForm::FitsCharacterBound(const QString& name, int indents, int widestCharacter,
+                                                int room)
+{
+    if (indents + name.size() * widestCharacter > room)
+        return false;
+    return std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x250; });
 }
 
 void TRoomSearchSectionForm::resizeEvent(QResizeEvent* event)
@@ -487,16 +598,18 @@ TBarPart TRoomSearchSectionForm::BarPartAt(int record, int column) const
     int last = NightIndex(column);
     while (sameBooking(last + 1))
         ++last;
-    const TRoomSearchReservation stay = Rooms().Reservations().value(night->ReservationID);
-    const QDate checkIn = QDate::fromString(stay.CheckInDate.left(10), DateFormat);
-    const QDate checkOut = QDate::fromString(stay.CheckOutDate.left(10), DateFormat);
-    const QDate firstNight = NightOfColumn(ColumnOfNight(first));
-    const QDate lastNight = NightOfColumn(ColumnOfNight(last));
     part.Booked = true;
     part.FirstColumn = ColumnOfNight(first);
     part.LastColumn = ColumnOfNight(last);
-    part.ContinuesBefore = first == 0 && checkIn.isValid() && checkIn < firstNight;
-    part.ContinuesAfter = last == FShownDays - 1 && checkOut.isValid() && checkOut > lastNight.addDays(1);
+    // Only a bar at the edge of the nights shown may run on past it.
+    if (first == 0 || last == FShownDays - 1) {
+        const TRoomSearchReservation stay = Rooms().Reservations().value(night->ReservationID);
+        const QDate checkIn = StayDay(stay.CheckInDate);
+        const QDate checkOut = StayDay(stay.CheckOutDate);
+        part.ContinuesBefore = first == 0 && checkIn.isValid() && checkIn < NightOfColumn(part.FirstColumn);
+        part.ContinuesAfter = last == FShownDays - 1 && checkOut.isValid() &&
+                              checkOut > NightOfColumn(part.LastColumn).addDays(1);
+    }
     part.Starts = NightIndex(column) == first && !part.ContinuesBefore;
     part.Ends = NightIndex(column) == last && !part.ContinuesAfter;
     part.Guest = room.Days().value(first);
@@ -614,6 +727,7 @@ bool TRoomSearchSectionForm::IsFree(int record, const QDate& checkIn, const QDat
 
 void TRoomSearchSectionForm::ReservationActionExecute()
 {
+    FinishReadingNights();
     const TRoomSearchSelection selection = SelectionForReservation();
     NewReservation(selection.Rooms, selection.CheckIn, selection.CheckOut);
 }
@@ -825,6 +939,7 @@ QString TRoomSearchSectionForm::MoveQuestion(const QString& guest, const QString
 
 void TRoomSearchSectionForm::UndoMoveActionExecute()
 {
+    FinishReadingNights();
     if (FUndoMoves.empty()) {
         ShowInfo(this, ComponentCaption(QStringLiteral("NothingToUndo"),
                                         QStringLiteral("There is no move to undo.")));
@@ -878,6 +993,7 @@ bool TRoomSearchSectionForm::GridKeyPress(QKeyEvent* event)
         key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right;
     if (!arrow || !(ctrl || (ctrlShift && (key == Qt::Key_Left || key == Qt::Key_Right))))
         return false;
+    FinishReadingNights();
     const QModelIndex current = MainGrid->Table()->currentIndex();
     const int record = MainGrid->RowsModel()->RecordAt(current.row());
     const TRoomSearchNight* night = NightAt(record, current.column());
@@ -909,6 +1025,19 @@ bool TRoomSearchSectionForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == MainGrid->Table()->viewport()) {
         switch (event->type()) {
+        case QEvent::Resize:
+            // The nights fill the width left once the rows' scroll bar is in (or out of) sight.
+            FitDayColumns();
+            break;
+        case QEvent::Paint:
+            // The nights coming into sight are read before they are painted; the rest of the
+            // search follows once the chart was painted.
+            if (NightsPending()) {
+                ReadVisibleNights();
+                if (!FReadTimer->isActive())
+                    FReadTimer->start();
+            }
+            break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseMove:
         case QEvent::MouseButtonRelease:
@@ -978,6 +1107,7 @@ bool TRoomSearchSectionForm::ViewportMouseEvent(QMouseEvent* event)
 
 void TRoomSearchSectionForm::ExportImageClick()
 {
+    FinishReadingNights();
     ShowExportForm(this, MainGrid);
 }
 

@@ -15,6 +15,7 @@
 
 class QMenu;
 class TGridColumn;
+class QTimer;
 class TImageButton;
 class TReservation;
 class TReservationRoomGuestList;
@@ -87,6 +88,13 @@ public:
     int DayColumnCount() const;
 
     const TRoomSearchList& Rooms() const { return FBinding->List(); }
+    // A search reads the nights on screen before the chart is first painted and the rest in
+    // short slices from the event loop after it; anything that uses nights off screen (a
+    // change applied, a new reservation, an export, a sort) reads the rest first, and a night
+    // scrolled into sight is read before it is painted. A new search drops what is left of the
+    // old one.
+    bool NightsPending() const { return FNightsRead < FShownDays; }
+    void FinishReadingNights();
 
     // The colours of the chart: a booked night per reservation status, a night
     // booked twice, and a free night at a week-end.
@@ -156,6 +164,12 @@ private:
     void OpenReservation(const QString& reservationID);
     void FillLines(TReservationRoomGuestList& lines, const QVector<int>& rooms) const;
     bool IsFree(int record, const QDate& checkIn, const QDate& checkOut) const;
+    static bool FitsCharacterBound(const QString& name, int indents, int widestCharacter, int room);
+    bool ReadNightsUpTo(int night);
+    void NightsRead();
+    void ReadNextNights();
+    void ReadVisibleNights();
+    int LastVisibleNight() const;
 
     using TBinding = TGridListBinding<TRoomSearchList, TRoomSearchDataSource>;
     std::unique_ptr<TBinding> FBinding;
@@ -163,6 +177,8 @@ private:
     int FTodayColumn = -1; // the day column whose header is today's date
     int FShownDays = 0;
     int FNightWidthForNames = 0; // what NightWidthForNames gave at the last change of the chart
+    int FNightsRead = 0;         // of the last search, from its first night on
+    QTimer* FReadTimer = nullptr;
     // The range the list holds (none before the first search) and the change feed's generation
     // it is up to date with.
     QDate FLoadedFrom;

@@ -2,8 +2,8 @@
 
 #include "core/DateUtils.h"
 
-#include <QSet>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -123,6 +123,11 @@ public:
     void LoadRooms(TRoomList& list, const QString& filter, const QString& reservationID, TDateTime checkIn,
                    TDateTime checkOut, const TReservationRoomGuestList* lines);
     void LoadRoomSearch(TRoomSearchList& list, TDateTime startDate, TDateTime endDate);
+    // LoadRoomSearch in parts: the rooms with every night of the range free and not read yet,
+    // then the nights from firstNight to lastNight (indexes into the range, both included) that
+    // were not read before, as often as needed.
+    void LoadRoomSearchRooms(TRoomSearchList& list, TDateTime startDate, TDateTime endDate);
+    void LoadRoomSearchNights(TRoomSearchList& list, TDateTime startDate, int firstNight, int lastNight);
     // Reads again, over the list's nights from startDate, only the rows of the rooms a
     // reservation held there before (as the list shows) or holds now; returns the indexes of the
     // rows that changed.

@@ -112,14 +112,16 @@ QString RoomCondition(int rooms)
         .arg(QStringList(rooms, QStringLiteral("?")).join(QStringLiteral(", ")));
 }
 
-// Gives every booked night its reservation's status. A room's consecutive nights mostly belong to
-// one reservation, which is then looked up once.
-void ResolveStatuses(TRoomSearchList& list, const QSet<int>& rooms)
+// Gives every booked night from first to last its reservation's status. A room's consecutive
+// nights mostly belong to one reservation, which is then looked up once.
+void ResolveStatuses(TRoomSearchList& list, const QSet<int>& rooms, int first, int last)
 {
     const QHash<QString, TRoomSearchReservation>& met = list.Reservations();
     for (int room : rooms) {
         const TRoomSearchNight* previous = nullptr;
-        for (TRoomSearchNight& night : list.Items(room)->Nights()) {
+        QVector<TRoomSearchNight>& nights = list.Items(room)->Nights();
+        for (int index = first; index <= last && index < nights.size(); ++index) {
+            TRoomSearchNight& night = nights[index];
             if (night.BookingCount == 0)
                 continue;
             night.Status = previous && previous->ReservationID == night.ReservationID
@@ -136,12 +138,13 @@ void ResolveStatuses(TRoomSearchList& list, const QSet<int>& rooms)
 // case) are ignored. Then the reservations met are read and the nights take their status.
 class TOccupationReader {
 public:
-    TOccupationReader(TFrameManager& manager, TRoomSearchList& list, TDateTime firstNight, int nights)
-        : FManager(manager), FList(list), FFiller(list), FFirstNight(firstNight), FNights(nights)
+    // Night k of the list is the day startDate + k; the nights from first to last are read.
+    TOccupationReader(TFrameManager& manager, TRoomSearchList& list, TDateTime startDate, int first, int last)
+        : FManager(manager), FList(list), FFiller(list), FStartDate(startDate), FFirst(first), FLast(last)
     {
-        FNightByDay.reserve(nights);
-        for (int night = 0; night < nights; ++night)
-            FNightByDay.insert(TSqlDialect::DayValue(firstNight + night), night);
+        FNightByDay.reserve(last - first + 1);
+        for (int night = first; night <= last; ++night)
+            FNightByDay.insert(TSqlDialect::DayValue(startDate + night), night);
         // The first room with an ID takes that ID's occupation, as a scan from the start would.
         FRoomByID.reserve(list.Count());
         for (int i = list.Count() - 1; i >= 0; --i)
@@ -155,14 +158,14 @@ public:
             ReadStays(onlyRooms);
         ReadReservations();
         FFiller.Finish();
-        ResolveStatuses(FList, FBookedRooms);
+        ResolveStatuses(FList, FBookedRooms, FFirst, FLast);
     }
 
 private:
     QVariantList RangeValues(const QStringList& roomIDs) const
     {
-        QVariantList values{TSqlDialect::DayValue(FFirstNight),
-                            TSqlDialect::DayValue(FFirstNight + FNights - 1)};
+        QVariantList values{TSqlDialect::DayValue(FStartDate + FFirst),
+                            TSqlDialect::DayValue(FStartDate + FLast)};
         for (const QString& id : roomIDs)
             values << TextValue(id);
         return values;
@@ -185,7 +188,7 @@ private:
         if (!rows)
             return false;
         QHash<QByteArray, int> nightByDay;
-        nightByDay.reserve(FNights);
+        nightByDay.reserve(FNightByDay.size());
         for (auto night = FNightByDay.cbegin(); night != FNightByDay.cend(); ++night)
             nightByDay.insert(night.key().toUtf8(), night.value());
         QHash<QByteArray, int> roomByID;
@@ -364,8 +367,9 @@ private:
     TFrameManager& FManager;
     TRoomSearchList& FList;
     TNightFiller FFiller;
-    TDateTime FFirstNight;
-    int FNights;
+    TDateTime FStartDate;
+    int FFirst;
+    int FLast;
     QHash<QString, int> FNightByDay;
     QHash<QString, int> FRoomByID;
     QSet<int> FBookedRooms;
@@ -373,11 +377,12 @@ private:
     QStringList FToRead;
 };
 
-// Reads the occupation of the range into the list's rooms (see TOccupationReader).
-void FillRoomSearchNights(TFrameManager& manager, TRoomSearchList& list, TDateTime firstNight, int nights,
-                          const QStringList& onlyRooms = {})
+// Reads the occupation of the list's nights from first to last into its rooms (see
+// TOccupationReader); night k of the list is the day startDate + k.
+void FillRoomSearchNights(TFrameManager& manager, TRoomSearchList& list, TDateTime startDate, int first,
+                          int last, const QStringList& onlyRooms = {})
 {
-    TOccupationReader(manager, list, firstNight, nights).Read(onlyRooms);
+    TOccupationReader(manager, list, startDate, first, last).Read(onlyRooms);
 }
 
 const QStringList& LeadTimeDateColumns()
@@ -422,13 +427,18 @@ void TFrameManager::LoadRooms(TRoomList& list, const QString& filter, const QStr
 
 void TFrameManager::LoadRoomSearch(TRoomSearchList& list, TDateTime startDate, TDateTime endDate)
 {
+    LoadRoomSearchRooms(list, startDate, endDate);
+    if (list.Count() > 0)
+        LoadRoomSearchNights(list, startDate, 0, list.Items(0)->Nights().size() - 1);
+}
+
+void TFrameManager::LoadRoomSearchRooms(TRoomSearchList& list, TDateTime startDate, TDateTime endDate)
+{
     list.Clear();
     list.Reservations().clear();
     if (endDate < startDate)
         return;
     const int nights = static_cast<int>(std::trunc(endDate - startDate)) + 1;
-
-    // The whole room list is read before the occupation statement runs: they share one query.
     Query(QStringLiteral("Select * From Room Where IsDelete = 0 Order By Name "));
     TDataSet& rooms = MainQuery();
     for (rooms.First(); !rooms.Eof(); rooms.Next()) {
@@ -441,7 +451,18 @@ void TFrameManager::LoadRoomSearch(TRoomSearchList& list, TDateTime startDate, T
         room->Nights().resize(nights);
         list.Add(room.release());
     }
-    FillRoomSearchNights(*this, list, WholeDay(startDate), nights);
+    rooms.Close();
+}
+
+void TFrameManager::LoadRoomSearchNights(TRoomSearchList& list, TDateTime startDate, int firstNight,
+                                         int lastNight)
+{
+    if (list.Count() == 0)
+        return;
+    firstNight = std::max(firstNight, 0);
+    lastNight = std::min<int>(lastNight, list.Items(0)->Nights().size() - 1);
+    if (firstNight <= lastNight)
+        FillRoomSearchNights(*this, list, WholeDay(startDate), firstNight, lastNight);
 }
 
 QVector<int> TFrameManager::ReloadRoomSearchReservations(TRoomSearchList& list, TDateTime startDate,
@@ -492,7 +513,7 @@ QVector<int> TFrameManager::ReloadRoomSearchReservations(TRoomSearchList& list, 
         roomIDs << row.ID();
     }
     if (nights > 0)
-        FillRoomSearchNights(*this, list, WholeDay(startDate), nights, roomIDs);
+        FillRoomSearchNights(*this, list, WholeDay(startDate), 0, nights - 1, roomIDs);
     return changed;
 }
 

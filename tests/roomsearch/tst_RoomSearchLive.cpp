@@ -6,6 +6,9 @@
 #include "roomsearch/RoomSearchSectionFrm.h"
 #include "store/ChangeFeed.h"
 #include "store/StoreTestHelpers.h"
+#include "ui/widgets/DateEdit.h"
+#include "ui/widgets/GridTable.h"
+#include "ui/widgets/GridView.h"
 
 #include <QProcess>
 #include <QScrollBar>
@@ -194,6 +197,57 @@ private slots:
         section->RefreshSection();
         QCOMPARE(CellText(*section, "102", 2), QString("Unseen"));
         QCOMPARE(CellText(*section, "102", 3), QString("Unseen"));
+    }
+
+    // A year's search reads the nights in sight before its first paint and the rest from the
+    // event loop: a night scrolled into sight is read before it is painted, a change applied
+    // meanwhile is neither lost nor counted twice, and a new search drops the rest of the old one.
+    void aLongSearchIsReadInParts()
+    {
+        TLiveHotel db;
+        const TTestBooking late =
+            SaveTestBooking({db.Rooms["101"]}, FromToday(360), FromToday(362), 1, "Late");
+        SaveTestBooking({db.Rooms["103"]}, FromToday(150), FromToday(160), 1, "Middle");
+        auto section = ShownSection<TRoomSearchSectionForm>();
+        section->edtTo->SetDate(FromToday(365));
+        section->RefreshSection();
+        QVERIFY(section->NightsPending());
+        QCOMPARE(CellText(*section, "102", 2), QString("Ann"));
+
+        db.Exec("Update RoomOccupation Set GuestName = 'Later' Where ReservationID = ?", {late.ID});
+        FrameManager->Changes().Announce(TChangeFeed::ReservationKind, late.ID);
+        section->ApplyChanges();
+        QVERIFY(!section->NightsPending());
+        QCOMPARE(CellText(*section, "101", 361), QString("Later"));
+        QCOMPARE(CellText(*section, "103", 151), QString("Middle"));
+        TRoomSearchList whole;
+        FrameManager->LoadRoomSearch(whole, DateTimeFromQDate(FromToday()),
+                                     DateTimeFromQDate(FromToday(365)));
+        QCOMPARE(section->Rooms().Count(), whole.Count());
+        for (int i = 0; i < whole.Count(); ++i) {
+            QCOMPARE(section->Rooms().Items(i)->Days(), whole.Items(i)->Days());
+            QVERIFY(section->Rooms().Items(i)->Nights() == whole.Items(i)->Nights());
+        }
+
+        section->edtTo->SetDate(FromToday(364));
+        section->RefreshSection();
+        QVERIFY(section->NightsPending());
+        QScrollBar* across = section->MainGrid->Table()->horizontalScrollBar();
+        across->setValue(across->maximum());
+        section->MainGrid->Table()->viewport()->grab();
+        QCOMPARE(CellText(*section, "101", 361), QString("Later"));
+
+        across->setValue(0);
+        section->edtTo->SetDate(FromToday(200));
+        section->RefreshSection();
+        QVERIFY(section->NightsPending());
+        section->edtTo->SetDate(FromToday(6));
+        section->RefreshSection();
+        QVERIFY(!section->NightsPending());
+        QTest::qWait(20);
+        QCOMPARE(section->DayColumnCount() >= 7, true);
+        QCOMPARE(CellText(*section, "102", 2), QString("Ann"));
+        QCOMPARE(section->Rooms().Items(0)->Days().size(), 7);
     }
 };
 

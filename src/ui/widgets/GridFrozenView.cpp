@@ -1,5 +1,6 @@
 #include "ui/widgets/GridFrozenView.h"
 
+#include "ui/widgets/GridHeader.h"
 #include "ui/widgets/GridRowsModel.h"
 #include "ui/widgets/GridTable.h"
 
@@ -15,6 +16,8 @@
 TGridFrozenView::TGridFrozenView(TGridTable* table, int columnCount)
     : QTableView(table), FTable(table), FColumnCount(columnCount)
 {
+    // The grid's own header kind, which does not measure every column for its height.
+    setHorizontalHeader(new TGridHeader(this));
     setModel(table->model());
     setSelectionModel(table->selectionModel());
     setSelectionBehavior(table->selectionBehavior());

@@ -3,12 +3,69 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QStyle>
+#include <algorithm>
+
+namespace {
+
+// Sections measured from each end of the header and from the first one in sight.
+const int SampleSections = 12;
+
+} // namespace
 
 TGridHeader::TGridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
 {
     setSectionsClickable(true);
     setHighlightSections(false);
     setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(this, &QHeaderView::sectionCountChanged, this, &TGridHeader::ForgetSizeHint);
+    // Hiding and showing resize a section from or to nothing.
+    connect(this, &QHeaderView::sectionResized, this, [this](int, int oldSize, int newSize) {
+        if (oldSize == 0 || newSize == 0)
+            ForgetSizeHint();
+    });
+}
+
+void TGridHeader::setModel(QAbstractItemModel* model)
+{
+    if (this->model())
+        disconnect(this->model(), nullptr, this, nullptr);
+    QHeaderView::setModel(model);
+    ForgetSizeHint();
+    if (!model)
+        return;
+    connect(model, &QAbstractItemModel::headerDataChanged, this, &TGridHeader::ForgetSizeHint);
+    connect(model, &QAbstractItemModel::modelReset, this, &TGridHeader::ForgetSizeHint);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &TGridHeader::ForgetSizeHint);
+}
+
+void TGridHeader::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        ForgetSizeHint();
+    QHeaderView::changeEvent(event);
+}
+
+QSize TGridHeader::sizeHint() const
+{
+    if (FSizeHint.isValid())
+        return FSizeHint;
+    QSize hint(0, 0);
+    const int sections = count();
+    const auto measureFrom = [&](int visual, int step) {
+        for (int measured = 0; visual >= 0 && visual < sections && measured < SampleSections;
+             visual += step) {
+            const int logical = logicalIndex(visual);
+            if (isSectionHidden(logical))
+                continue;
+            hint = hint.expandedTo(sectionSizeFromContents(logical));
+            ++measured;
+        }
+    };
+    measureFrom(0, 1);
+    measureFrom(sections - 1, -1);
+    measureFrom(std::max(0, visualIndexAt(0)), 1);
+    FSizeHint = hint;
+    return FSizeHint;
 }
 
 bool TGridHeader::OverDropTarget(const QPointF& pos) const

@@ -13,6 +13,12 @@ public:
     explicit TGridHeader(QWidget* parent = nullptr);
 
     void SetGroupDropTarget(QWidget* target) { FDropTarget = target; }
+    // The room the headers need: measured on a sample of the sections (their headers are drawn
+    // alike) and kept until a header's text, the sections or the font change, not on every
+    // resize of a column. Qt measures up to 200 sections each time a column is resized, which
+    // is most of the cost of showing a grid of hundreds of columns.
+    QSize sizeHint() const override;
+    void setModel(QAbstractItemModel* model) override;
 
 signals:
     void ColumnDroppedForGrouping(int column);
@@ -20,6 +26,7 @@ signals:
     void DropTargetHovered(bool over);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -30,6 +37,9 @@ private:
     void SetOverDropTarget(bool over);
     void SendMouse(QEvent::Type type, const QPointF& pos, Qt::MouseButtons buttons);
 
+    void ForgetSizeHint() { FSizeHint = QSize(); }
+
+    mutable QSize FSizeHint;
     QPointer<QWidget> FDropTarget;
     int FPressedColumn = -1;
     QPointF FPressPos;
