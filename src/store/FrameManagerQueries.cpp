@@ -328,6 +328,13 @@ private:
     // One statement run again for each key, where values can be read without Qt's copies.
     bool ReadReservationsStraight()
     {
+        // While a statement stands between its rows the engine keeps its read of the file: the
+        // look-ups share it instead of each taking the file's lock and checking it again.
+        const auto held =
+            TSqliteRows::Open(MainDataModule->Database(), QStringLiteral("Select 1 From sqlite_master "), {});
+        if (!held)
+            return false;
+        held->Next();
         std::unique_ptr<TSqliteRows> rows;
         for (const QString& id : std::as_const(FToRead)) {
             if (rows) {
