@@ -265,6 +265,39 @@ TTiming MedianAfter(int runs, const std::function<void()>& prepare, const std::f
     return times[times.size() / 2];
 }
 
+// The moment a widget's first paint ends, from a given start: the paint is delivered from here,
+// so that the time is read as soon as it returns and not after whatever the event loop does next.
+class TFirstPaintClock final : public QObject {
+public:
+    explicit TFirstPaintClock(QWidget* widget) : FWidget(widget) { widget->installEventFilter(this); }
+    void Start()
+    {
+        FTimer.start();
+        FStartCpu = ProcessCpuMs();
+    }
+    bool Painted() const { return FPainted; }
+    TTiming Taken() const { return FTaken; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != FWidget || event->type() != QEvent::Paint || FPainted)
+            return false;
+        FWidget->removeEventFilter(this);
+        QCoreApplication::sendEvent(FWidget, event);
+        FTaken = {FTimer.nsecsElapsed() / 1e6, ProcessCpuMs() - FStartCpu};
+        FPainted = true;
+        return true;
+    }
+
+private:
+    QWidget* FWidget;
+    QElapsedTimer FTimer;
+    double FStartCpu = 0;
+    bool FPainted = false;
+    TTiming FTaken;
+};
+
 // The room search center over the chart from today: a search and one paint of the section, with
 // the nights in sight read before it; the rest of the range read from the event loop; the same
 // search again; the chart after this desk saved a change of one booking; scrolling.
@@ -275,15 +308,20 @@ void BenchRoomSearchScreen(const QDate& last, const TRoomSearchList& whole)
     section.show();
     section.edtTo->SetDate(last);
     QApplication::processEvents();
+    TFirstPaintClock firstPaint(section.MainGrid->Table()->viewport());
     QElapsedTimer timer;
     timer.start();
     const double cpu = ProcessCpuMs();
+    firstPaint.Start();
     section.RefreshSection();
     // What the search left for the event loop (the columns fitted to the names) comes before the
-    // paint, as on the screen.
+    // paint, as on the screen; the time ends when the chart's cells have been painted once.
     QApplication::processEvents();
-    section.grab();
-    const TTiming firstSearch{timer.nsecsElapsed() / 1e6, ProcessCpuMs() - cpu};
+    if (!firstPaint.Painted())
+        section.grab();
+    const TTiming firstSearch = firstPaint.Taken();
+    Out << "  the chart's cells first painted by the event loop, as on a screen: "
+        << (firstPaint.Painted() ? "yes" : "NO") << "\n";
     // The nights in sight when it was painted, each room's as a whole load reads them.
     const auto* table = section.MainGrid->Table();
     const int lastColumn = table->columnAt(table->viewport()->width() - 1);
