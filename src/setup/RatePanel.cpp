@@ -1,10 +1,11 @@
 #include "setup/RatePanel.h"
 
+#include "store/ResourceManagerClasses.h"
 #include "ui/UiUtils.h"
+#include "ui/widgets/CurrencyEdit.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -26,15 +28,19 @@ QDateEdit* NewNightBox(const QDate& night)
     return box;
 }
 
+// A price typed below nothing is taken as nothing.
+double PriceOf(const TCurrencyEdit& box)
+{
+    return std::max(0.0, box.Value());
+}
+
 } // namespace
 
-QDoubleSpinBox* NewPriceBox(QWidget* parent)
+TCurrencyEdit* NewPriceBox(QWidget* parent)
 {
-    auto* box = new QDoubleSpinBox(parent);
-    box->setDecimals(4);
-    box->setRange(0, 1000000000);
-    box->setGroupSeparatorShown(true);
-    box->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    // Shown in the hotel's currency as every amount is, typed as a plain number.
+    auto* box = new TCurrencyEdit(parent);
+    box->SetDisplayFormat(CurrentResources().CurrencyDisplayFormat());
     box->setAlignment(Qt::AlignRight);
     box->setMinimumWidth(110);
     return box;
@@ -113,11 +119,11 @@ QString TRatePanel::Caption(const char* name, const char* defaultText) const
 
 void TRatePanel::ShowCard(const TRateCard& card)
 {
-    FBase->setValue(card.BasePrice);
+    FBase->SetValue(card.BasePrice);
     for (int day = 1; day <= 7; ++day) {
         const auto price = card.WeekdayPrices.find(day);
         FWeekdayOn[day - 1]->setChecked(price != card.WeekdayPrices.end());
-        FWeekdayPrice[day - 1]->setValue(price != card.WeekdayPrices.end() ? price->second : 0);
+        FWeekdayPrice[day - 1]->SetValue(price != card.WeekdayPrices.end() ? price->second : 0);
     }
     FSeasons->setRowCount(0);
     for (const TSeasonRate& season : card.Seasons)
@@ -130,8 +136,8 @@ void TRatePanel::AddSeasonRow(const TSeasonRate& season)
     FSeasons->insertRow(row);
     FSeasons->setCellWidget(row, colFirst, NewNightBox(season.First));
     FSeasons->setCellWidget(row, colLast, NewNightBox(season.Last));
-    QDoubleSpinBox* price = NewPriceBox(nullptr);
-    price->setValue(season.Price);
+    TCurrencyEdit* price = NewPriceBox(nullptr);
+    price->SetValue(season.Price);
     FSeasons->setCellWidget(row, colPrice, price);
 }
 
@@ -140,7 +146,7 @@ void TRatePanel::btnSeasonAddClick()
     // A new season starts after the last one, a month long, at the price per night.
     const std::vector<TSeasonRate> seasons = Seasons();
     const QDate first = seasons.empty() ? QDate::currentDate() : seasons.back().Last.addDays(1);
-    AddSeasonRow({first, first.addMonths(1).addDays(-1), FBase->value()});
+    AddSeasonRow({first, first.addMonths(1).addDays(-1), PriceOf(*FBase)});
     FSeasons->setCurrentCell(FSeasons->rowCount() - 1, colFirst);
     FSeasons->cellWidget(FSeasons->rowCount() - 1, colFirst)->setFocus();
 }
@@ -158,8 +164,8 @@ std::vector<TSeasonRate> TRatePanel::Seasons() const
     for (int row = 0; row < FSeasons->rowCount(); ++row) {
         const auto* first = static_cast<QDateEdit*>(FSeasons->cellWidget(row, colFirst));
         const auto* last = static_cast<QDateEdit*>(FSeasons->cellWidget(row, colLast));
-        const auto* price = static_cast<QDoubleSpinBox*>(FSeasons->cellWidget(row, colPrice));
-        seasons.push_back({first->date(), last->date(), price->value()});
+        const auto* price = static_cast<TCurrencyEdit*>(FSeasons->cellWidget(row, colPrice));
+        seasons.push_back({first->date(), last->date(), PriceOf(*price)});
     }
     return seasons;
 }
@@ -168,10 +174,10 @@ TRateCard TRatePanel::Card(const QString& roomTypeID) const
 {
     TRateCard card;
     card.RoomTypeID = roomTypeID;
-    card.BasePrice = FBase->value();
+    card.BasePrice = PriceOf(*FBase);
     for (int day = 1; day <= 7; ++day) {
         if (FWeekdayOn[day - 1]->isChecked())
-            card.WeekdayPrices[day] = FWeekdayPrice[day - 1]->value();
+            card.WeekdayPrices[day] = PriceOf(*FWeekdayPrice[day - 1]);
     }
     card.Seasons = Seasons();
     return card;

@@ -6,7 +6,7 @@
 #include <array>
 
 class QCheckBox;
-class QDoubleSpinBox;
+class TCurrencyEdit;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -35,12 +35,12 @@ private:
     std::vector<TSeasonRate> Seasons() const;
 
     QWidget* FWindow;
-    QDoubleSpinBox* FBase = nullptr;
+    TCurrencyEdit* FBase = nullptr;
     std::array<QCheckBox*, 7> FWeekdayOn{};
-    std::array<QDoubleSpinBox*, 7> FWeekdayPrice{};
+    std::array<TCurrencyEdit*, 7> FWeekdayPrice{};
     QTableWidget* FSeasons = nullptr;
     QPushButton* FSeasonDelete = nullptr;
 };
 
 // A price box at the currency precision (four decimal places).
-QDoubleSpinBox* NewPriceBox(QWidget* parent);
+TCurrencyEdit* NewPriceBox(QWidget* parent);

@@ -12,7 +12,6 @@
 #include "ui/widgets/CurrencyEdit.h"
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -269,9 +268,9 @@ private slots:
         editor.BindRoomType(type);
         editor.show();
         QTest::keyClicks(Child<QLineEdit>(&editor, "edtName"), "Family");
-        Child<QDoubleSpinBox>(&editor, "edtBasePrice")->setValue(120);
+        Child<TCurrencyEdit>(&editor, "edtBasePrice")->SetValue(120);
         QTest::mouseClick(Child<QCheckBox>(&editor, "chkWeekday6"), Qt::LeftButton);
-        Child<QDoubleSpinBox>(&editor, "edtWeekday6")->setValue(150.5);
+        Child<TCurrencyEdit>(&editor, "edtWeekday6")->SetValue(150.5);
         Click(&editor, "btnOK");
         QCOMPARE(editor.result(), 1);
         const TRateCard card = FrameManager->LoadRateCard(type.ID());
