@@ -604,6 +604,16 @@ void SearchReservationList(TReservationSectionForm& section)
     section.MainGrid->FooterText(section.colTotal->Identity());
 }
 
+// The list shown at a desk's size and searched over the bench's year.
+void ShowTheYearsList(TReservationSectionForm& section)
+{
+    section.resize(1200, 800);
+    section.show();
+    section.edtFrom->SetDate(FirstDay);
+    section.edtTo->SetDate(LastDay);
+    SearchReservationList(section);
+}
+
 void BenchReservationList()
 {
     Out << "Reservation list over a year: " << YearOfReservations << " reservations\n";
@@ -611,11 +621,7 @@ void BenchReservationList()
     TDemoHotel hotel;
     FillYearOfReservations(hotel, YearOfReservations);
     TReservationSectionForm section;
-    section.resize(1200, 800);
-    section.show();
-    section.edtFrom->SetDate(FirstDay);
-    section.edtTo->SetDate(LastDay);
-    SearchReservationList(section);
+    ShowTheYearsList(section);
     Out << "  rows shown: " << section.MainGrid->RecordCount()
         << ", footer: " << section.MainGrid->FooterText(0) << "\n";
 
@@ -742,11 +748,7 @@ void BenchLongWork()
         TFrameManager::SetUpgradeProgress(nullptr);
 
         TReservationSectionForm section;
-        section.resize(1200, 800);
-        section.show();
-        section.edtFrom->SetDate(FirstDay);
-        section.edtTo->SetDate(LastDay);
-        SearchReservationList(section);
+        ShowTheYearsList(section);
         const qint64 records = section.MainGrid->RecordCount();
         for (const char* format : {"txt", "html"}) {
             const QString path = dir.filePath(QStringLiteral("list.") + QLatin1String(format));

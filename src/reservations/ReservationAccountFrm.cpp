@@ -58,15 +58,6 @@ QPushButton* NewButton(QWidget* parent, const char* name, const QString& text)
     return button;
 }
 
-// An amount as the editor shows its amounts: in the hotel's currency, typed as a plain number.
-TCurrencyEdit* NewAmountEdit(QWidget* parent, const char* name)
-{
-    auto* edit = new TCurrencyEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->SetDisplayFormat(CurrentResources().CurrencyDisplayFormat());
-    return edit;
-}
-
 } // namespace
 
 TReservationAccountForm::TReservationAccountForm(QWidget* parent)
@@ -137,7 +128,7 @@ void TReservationAccountForm::BuildPricesPage()
     layout->addWidget(FPriceGrid);
     auto* entry = new QHBoxLayout;
     auto* label = new QLabel(ComponentCaption("lblNightPrice", "&Night price"), page);
-    FNightPrice = NewAmountEdit(page, "edtNightPrice");
+    FNightPrice = TCurrencyEdit::InHotelCurrency(page, QStringLiteral("edtNightPrice"));
     label->setBuddy(FNightPrice);
     QPushButton* set = NewButton(page, "btnSetPrice", ComponentCaption("btnSetPrice", "&Type Price"));
     FUseRates = NewButton(page, "btnUseRates", ComponentCaption("btnUseRates", "Use &Rates"));
@@ -239,7 +230,7 @@ void TReservationAccountForm::BuildPaymentsPage()
     FillLookupCombo(FPayMethod, *FPayMethods, 1);
     const int current = FPayMethod->findText(FReservation->PayMethod());
     FPayMethod->setCurrentIndex(std::max(0, current));
-    FAmount = NewAmountEdit(page, "edtAmount");
+    FAmount = TCurrencyEdit::InHotelCurrency(page, QStringLiteral("edtAmount"));
     FAmount->SetValue(std::max(0.0, FReservation->FinalTotal() - FAccount->Payments().Sum()));
     FNote = new QLineEdit(page);
     FNote->setObjectName(QStringLiteral("edtNote"));

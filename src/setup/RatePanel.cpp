@@ -1,6 +1,5 @@
 #include "setup/RatePanel.h"
 
-#include "store/ResourceManagerClasses.h"
 #include "ui/UiUtils.h"
 #include "ui/widgets/CurrencyEdit.h"
 
@@ -39,8 +38,7 @@ double PriceOf(const TCurrencyEdit& box)
 TCurrencyEdit* NewPriceBox(QWidget* parent)
 {
     // Shown in the hotel's currency as every amount is, typed as a plain number.
-    auto* box = new TCurrencyEdit(parent);
-    box->SetDisplayFormat(CurrentResources().CurrencyDisplayFormat());
+    auto* box = TCurrencyEdit::InHotelCurrency(parent, QString());
     box->setAlignment(Qt::AlignRight);
     box->setMinimumWidth(110);
     return box;

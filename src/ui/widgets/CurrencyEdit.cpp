@@ -1,6 +1,7 @@
 #include "ui/widgets/CurrencyEdit.h"
 
 #include "store/FormatUtils.h"
+#include "store/ResourceManagerClasses.h"
 #include "ui/widgets/EditKeys.h"
 
 #include <QLocale>
@@ -33,6 +34,14 @@ void TCurrencyEdit::SetValue(double value)
 {
     ChangeValue(value);
     ShowValue();
+}
+
+TCurrencyEdit* TCurrencyEdit::InHotelCurrency(QWidget* parent, const QString& name)
+{
+    auto* edit = new TCurrencyEdit(parent);
+    edit->setObjectName(name);
+    edit->SetDisplayFormat(CurrentResources().CurrencyDisplayFormat());
+    return edit;
 }
 
 void TCurrencyEdit::SetDisplayFormat(const QString& format)

@@ -9,6 +9,8 @@ class TCurrencyEdit : public QLineEdit {
     Q_OBJECT
 public:
     explicit TCurrencyEdit(QWidget* parent = nullptr);
+    // A box named name that shows its amount in the hotel's currency.
+    static TCurrencyEdit* InHotelCurrency(QWidget* parent, const QString& name);
 
     double Value() const { return FValue; }
     void SetValue(double value);
